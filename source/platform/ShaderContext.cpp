@@ -1,0 +1,13 @@
+#include "platform/ShaderContext.h"
+
+#include "platform/ShaderRuntime.h"
+
+ShaderContext::ShaderContext()
+{
+    ShaderRuntime::AddContext(this);
+}
+
+ShaderContext::~ShaderContext()
+{
+    ShaderRuntime::RemoveContext(this);
+}
