@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Replaces a text file in one step: the text goes to a temporary file in the
+// same folder, which is renamed over the old file only after every write, the
+// flush to disk and the close succeeded. A failure at any step leaves the old
+// file as it was and removes the temporary file.
+class AtomicTextFile
+{
+public:
+    explicit AtomicTextFile(const std::string& path);
+
+    // Writes `text` as the file's whole content. Returns false with a one-line
+    // reason in `error` (may be null) when the file could not be replaced.
+    bool Write(const std::string& text, std::string* error) const;
+
+    const std::string& Path() const { return mPath; }
+
+private:
+    bool Fail(const std::string& temporary, int code, std::string* error) const;
+
+    std::string mPath;
+};
