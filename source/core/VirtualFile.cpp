@@ -1,0 +1,137 @@
+#include "core/VirtualFile.h"
+
+#include "core/VirtualFileSystem.h"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <physfs.h>
+
+VirtualFile::VirtualFile() : mMode(ModeNone), mHandle(nullptr), mBuffer(nullptr)
+{
+    VirtualFileSystem::Init();
+}
+
+VirtualFile::VirtualFile(const std::string& fileName, int mode)
+    : mMode(ModeNone), mHandle(nullptr), mBuffer(nullptr)
+{
+    VirtualFileSystem::Init();
+    if (mode == ModeRead)
+        OpenRead(fileName);
+    else if (mode == ModeWrite)
+        OpenWrite(fileName);
+}
+
+VirtualFile::~VirtualFile()
+{
+    ReleaseBuffer();
+    Close();
+}
+
+bool VirtualFile::OpenRead(const std::string& fileName)
+{
+    Close();
+    mMode = ModeRead;
+    if (!VirtualFileSystem::Exists(fileName))
+        return false;
+    mHandle = PHYSFS_openRead(fileName.c_str());
+    return mHandle != nullptr;
+}
+
+bool VirtualFile::OpenWrite(const std::string& fileName)
+{
+    Close();
+    mMode = ModeWrite;
+    mHandle = PHYSFS_openWrite(fileName.c_str());
+    return mHandle != nullptr;
+}
+
+bool VirtualFile::IsOpen() const
+{
+    return mHandle != nullptr;
+}
+
+int VirtualFile::GetMode() const
+{
+    return mMode;
+}
+
+int VirtualFile::GetLength() const
+{
+    if (!mHandle)
+        return 0;
+    const PHYSFS_sint64 length = PHYSFS_fileLength(mHandle);
+    if (length < 0 || length > INT_MAX)
+        return -1;
+    return static_cast<int>(length);
+}
+
+int VirtualFile::ReadAll()
+{
+    ReleaseBuffer();
+    const int length = GetLength();
+    if (length <= 0 || mMode != ModeRead || !mHandle)
+        return 0;
+    // One byte more for a NUL, so text readers cannot run past the data.
+    char* buffer = new char[static_cast<std::size_t>(length) + 1];
+    const std::int64_t count = VirtualFileSystem::Read(mHandle, buffer, 1, static_cast<unsigned int>(length));
+    if (count <= 0) {
+        delete[] buffer;
+        return 0;
+    }
+    buffer[count] = '\0';
+    mBuffer = buffer;
+    return static_cast<int>(count);
+}
+
+const char* VirtualFile::GetBuffer() const
+{
+    return mBuffer;
+}
+
+int VirtualFile::Read(void* buffer, unsigned int size, unsigned int count)
+{
+    const std::int64_t objects = VirtualFileSystem::Read(mHandle, buffer, size, count);
+    if (objects <= 0)
+        return 0;
+    return objects > INT_MAX ? INT_MAX : static_cast<int>(objects);
+}
+
+int VirtualFile::Write(const void* buffer, unsigned int size, unsigned int count)
+{
+    const std::int64_t objects = VirtualFileSystem::Write(mHandle, buffer, size, count);
+    if (objects <= 0)
+        return 0;
+    return objects > INT_MAX ? INT_MAX : static_cast<int>(objects);
+}
+
+bool VirtualFile::Seek(int position)
+{
+    // A negative position would be a huge unsigned offset, which fails anyway.
+    if (!mHandle || position < 0)
+        return false;
+    return PHYSFS_seek(mHandle, static_cast<PHYSFS_uint64>(position)) != 0;
+}
+
+int VirtualFile::Tell() const
+{
+    if (!mHandle)
+        return -1;
+    const PHYSFS_sint64 position = PHYSFS_tell(mHandle);
+    if (position < 0 || position > INT_MAX)
+        return -1;
+    return static_cast<int>(position);
+}
+
+void VirtualFile::Close()
+{
+    if (mHandle)
+        PHYSFS_close(mHandle);
+    mHandle = nullptr;
+}
+
+void VirtualFile::ReleaseBuffer()
+{
+    delete[] mBuffer;
+    mBuffer = nullptr;
+}

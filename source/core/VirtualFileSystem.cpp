@@ -1,0 +1,62 @@
+#include "core/VirtualFileSystem.h"
+
+#include <physfs.h>
+
+bool VirtualFileSystem::sInitialised = false;
+
+bool VirtualFileSystem::Init()
+{
+    if (!sInitialised)
+        sInitialised = PHYSFS_init(nullptr) != 0;
+    return sInitialised;
+}
+
+bool VirtualFileSystem::IsInitialised()
+{
+    return sInitialised;
+}
+
+bool VirtualFileSystem::AddToSearchPath(const std::string& path)
+{
+    // Current PhysicsFS refuses search paths before it is initialised.
+    if (!Init())
+        return false;
+    return PHYSFS_mount(path.c_str(), nullptr, 1) != 0;
+}
+
+const char* VirtualFileSystem::GetLastError()
+{
+    const char* text = PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode());
+    return text ? text : "";
+}
+
+bool VirtualFileSystem::Exists(const std::string& fileName)
+{
+    return PHYSFS_exists(fileName.c_str()) != 0;
+}
+
+bool VirtualFileSystem::IsDirectory(const std::string& path)
+{
+    PHYSFS_Stat stat;
+    if (!PHYSFS_stat(path.c_str(), &stat))
+        return false;
+    return stat.filetype == PHYSFS_FILETYPE_DIRECTORY;
+}
+
+std::int64_t VirtualFileSystem::Read(PHYSFS_File* file, void* buffer, std::uint32_t size, std::uint32_t count)
+{
+    if (!file || size == 0 || count == 0)
+        return 0;
+    const PHYSFS_sint64 bytes =
+        PHYSFS_readBytes(file, buffer, static_cast<PHYSFS_uint64>(size) * count);
+    return bytes < 0 ? -1 : bytes / size;
+}
+
+std::int64_t VirtualFileSystem::Write(PHYSFS_File* file, const void* buffer, std::uint32_t size, std::uint32_t count)
+{
+    if (!file || size == 0 || count == 0)
+        return 0;
+    const PHYSFS_sint64 bytes =
+        PHYSFS_writeBytes(file, buffer, static_cast<PHYSFS_uint64>(size) * count);
+    return bytes < 0 ? -1 : bytes / size;
+}

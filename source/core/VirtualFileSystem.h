@@ -1,0 +1,41 @@
+#ifndef TARNHAL_CORE_VIRTUALFILESYSTEM_H
+#define TARNHAL_CORE_VIRTUALFILESYSTEM_H
+
+#include <cstdint>
+#include <string>
+
+struct PHYSFS_File;
+
+// The process-wide virtual file system (PhysicsFS). This is the one place that
+// knows which PhysicsFS calls stand in for the ones the engine was written
+// against (search path, last error, directory test, counted reads and writes);
+// everything else calls these.
+class VirtualFileSystem
+{
+public:
+    // Initialises the file system once; later calls only report whether it is
+    // up. A failed attempt is tried again by the next call.
+    static bool Init();
+    static bool IsInitialised();
+
+    // Appends a real folder (or archive) to the search path, initialising the
+    // file system first if needed. On false, GetLastError says why.
+    static bool AddToSearchPath(const std::string& path);
+    // The text of the file system's last error; never null, "" when unknown.
+    static const char* GetLastError();
+
+    static bool Exists(const std::string& fileName);
+    static bool IsDirectory(const std::string& path);
+
+    // Reads up to `count` objects of `size` bytes; returns the number of whole
+    // objects read, or -1 on a complete failure.
+    static std::int64_t Read(PHYSFS_File* file, void* buffer, std::uint32_t size, std::uint32_t count);
+    // Writes `count` objects of `size` bytes; returns the number of whole
+    // objects written, or -1 on a complete failure.
+    static std::int64_t Write(PHYSFS_File* file, const void* buffer, std::uint32_t size, std::uint32_t count);
+
+private:
+    static bool sInitialised;
+};
+
+#endif
