@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/resource.h>
 
 // A fresh, empty scratch folder for the running test, named after it.
 std::string ScratchFolder();
@@ -20,4 +21,17 @@ public:
 
 private:
     std::string mPrevious;
+};
+
+// Lowers the largest file size the process may write for one scope, so that
+// writes past it fail as they would on a full disk.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes);
+    ~ScopedFileSizeLimit();
+
+private:
+    rlimit mOld;
+    void (*mOldHandler)(int);
 };

@@ -1,0 +1,143 @@
+#include "MainDialog.h"
+
+#include "ConfigDialog.h"
+#include "ConfigDialogModel.h"
+#include "DialogLayout.h"
+#include "LauncherArt.h"
+#include "MainDialogModel.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Window.H>
+
+using DialogLayout::X;
+using DialogLayout::Y;
+
+namespace
+{
+
+// Flat push buttons with the dialog font.
+void StyleButton(Fl_Button* button)
+{
+    button->box(FL_BORDER_BOX);
+    button->down_box(FL_BORDER_BOX);
+    button->down_color(fl_darker(FL_BACKGROUND_COLOR));
+    button->labelsize(DialogLayout::kFontSize);
+}
+
+}
+
+MainDialog::MainDialog(MainDialogModel& model, LauncherSettings& settings,
+                       KeyBindingTable& bindings, const LauncherArt& art)
+    : mModel(model), mSettings(settings), mBindings(bindings)
+{
+    Build(art);
+    ShowModel();
+}
+
+MainDialog::~MainDialog() = default;
+
+void MainDialog::Build(const LauncherArt& art)
+{
+    mWindow.reset(new Fl_Window(X(207), Y(95), "Tarnhal"));
+    mWindow->callback(OnExit, this);
+    if (art.Icon() != nullptr)
+        mWindow->icon(art.Icon());
+
+    // Children in tab order; the banner takes no focus.
+    mFullscreen = new Fl_Check_Button(X(6), Y(79) - 2, X(46), Y(8) + 4, "Fullscreen");
+    mFullscreen->labelsize(DialogLayout::kFontSize);
+    mFullscreen->callback(OnFullscreen, this);
+
+    Fl_Button* play = new Fl_Return_Button(X(112), Y(58), X(91), Y(14), "Play");
+    StyleButton(play);
+    play->callback(OnPlay, this);
+
+    Fl_Button* exit = new Fl_Button(X(112), Y(77), X(51), Y(14), "Exit");
+    StyleButton(exit);
+    exit->callback(OnExit, this);
+
+    Fl_Button* configuration = new Fl_Button(X(55), Y(77), X(50), Y(14), "Configuration");
+    StyleButton(configuration);
+    configuration->callback(OnConfiguration, this);
+
+    Fl_Box* banner = new Fl_Box(X(4), Y(3), X(200), Y(52));
+    banner->box(FL_NO_BOX);
+    banner->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
+    if (art.Banner() != nullptr)
+        banner->image(art.Banner());
+
+    // The closed list is as high as a button; its drop-down shows the modes.
+    mModes = new Fl_Choice(X(6), Y(59), X(99), Y(14));
+    mModes->textsize(DialogLayout::kFontSize);
+    mModes->callback(OnMode, this);
+
+    mWindow->end();
+}
+
+void MainDialog::ShowModel()
+{
+    mFullscreen->value(mModel.IsFullscreenChecked() ? 1 : 0);
+    mModes->clear();
+    for (const DisplayModeEntry& entry : mModel.Modes())
+        mModes->add(entry.text.c_str(), 0, nullptr, nullptr, 0);
+    mModes->value(mModel.SelectedMode());
+}
+
+bool MainDialog::Run()
+{
+    // Centred on the screen the dialog appears on.
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_xywh(x, y, w, h);
+    mWindow->position(x + (w - mWindow->w()) / 2, y + (h - mWindow->h()) / 2);
+    mWindow->show();
+    if (!mWindow->shown())
+        return false;
+    while (!mModel.IsFinished() && mWindow->shown())
+    {
+        if (Fl::wait() < 0)
+            break;
+    }
+    if (!mModel.IsFinished())
+        mModel.Exit();
+    mWindow->hide();
+    return true;
+}
+
+void MainDialog::OpenConfiguration()
+{
+    ConfigDialogModel model(mSettings, mBindings);
+    model.Initialise();
+    ConfigDialog dialog(model);
+    dialog.Run(mWindow.get());
+}
+
+void MainDialog::OnFullscreen(Fl_Widget* widget, void* self)
+{
+    static_cast<MainDialog*>(self)->mModel.SetFullscreenChecked(
+        static_cast<Fl_Check_Button*>(widget)->value() != 0);
+}
+
+void MainDialog::OnMode(Fl_Widget* widget, void* self)
+{
+    static_cast<MainDialog*>(self)->mModel.SelectMode(static_cast<Fl_Choice*>(widget)->value());
+}
+
+void MainDialog::OnPlay(Fl_Widget*, void* self)
+{
+    static_cast<MainDialog*>(self)->mModel.Play();
+}
+
+void MainDialog::OnExit(Fl_Widget*, void* self)
+{
+    static_cast<MainDialog*>(self)->mModel.Exit();
+}
+
+void MainDialog::OnConfiguration(Fl_Widget*, void* self)
+{
+    static_cast<MainDialog*>(self)->OpenConfiguration();
+}
