@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The staged launcher as a user meets it, on an X screen of its own (the test
+# adds display modes to it): both dialogs drawn with banner and controls, the
+# display-mode list, a binding, a check box and a mode changed with the mouse
+# and keyboard, "Play" saving the file and starting the game in "bin"; then
+# Esc leaving every value as it was.
+# Arguments: the stage folder and a scratch folder.
+set -euo pipefail
+stage=$1
+scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+if [ -z "${LAUNCHER_E2E_SCREEN:-}" ]; then
+  export LAUNCHER_E2E_SCREEN=1
+  exec "$repo/tools/with-xvfb" bash "$0" "$@"
+fi
+
+# Font libraries keep caches they never free; LeakSanitizer would report them.
+export ASAN_OPTIONS=detect_leaks=0
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+check() { /usr/bin/python3 "$here/picture_check.py" "$@"; }
+
+# Display modes: two sizes the screen lacks, one of them at two refresh rates.
+xrandr --newmode e2e_800a 40 800 840 968 1056 600 601 605 628 +hsync +vsync
+xrandr --newmode e2e_800b 50 800 856 976 1040 600 637 643 666 +hsync +vsync
+xrandr --newmode e2e_640 25.175 640 656 752 800 480 490 492 525 -hsync -vsync
+for mode in e2e_800a e2e_800b e2e_640; do xrandr --addmode screen "$mode"; done
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cp -r "$stage/." "$scratch/"
+cd "$scratch"
+real=$(pwd -P)
+# The game's stand-in records where it was started.
+cat > bin/Tarnhal <<'SCRIPT'
+#!/bin/sh
+pwd -P > started.txt
+SCRIPT
+chmod +x bin/Tarnhal
+cat > bin/data/conf_pc.cfo <<'CFO'
+// written by the test
+Window={
+	fullscreen=0;
+	width=800;
+	height=600;
+	multisample=0;
+}
+SceneManager={
+	r_debug=0;
+	r_advanced_shading=1;
+	r_particle_rain=1;
+	k_action_forward=w;
+	k_action_back=s;
+	k_action_stafe_left=a;
+	k_action_stafe_right=d;
+	k_action_hit=space;
+}
+CFO
+
+# Waits for a window with exactly this name; prints its id.
+wait_window() {
+  for _ in $(seq 100); do
+    local id
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then sleep 0.3; echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  fail "no window '$1'"
+}
+# Clicks at a point of a window.
+click() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+  sleep 0.3
+}
+# Waits for the launcher to end; fails unless it ends with status 0.
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && { kill "$1"; fail "the launcher did not end"; }
+  wait "$1" || fail "the launcher ended with status $?"
+}
+value() { grep -E "^[[:space:]]*$1=" bin/data/conf_pc.cfo | head -n1 | sed -E 's/.*=(.*);/\1/'; }
+
+./Game > launcher.out 2>&1 &
+game=$!
+main=$(wait_window Tarnhal)
+
+# Main dialog: banner, the mode list showing the configured size, the buttons.
+import -window "$main" main.png
+[ "$(check colours main.png 6 4 300 84)" -gt 300 ] || fail "no banner"
+[ "$(check bands main.png 12 99 120 14)" -eq 1 ] || fail "the mode list shows no selection"
+[ "$(check bands main.png 170 96 132 18)" -eq 1 ] || fail "no Play button"
+[ "$(check bands main.png 84 127 71 18)" -eq 1 ] || fail "no Configuration button"
+
+# The mode list: 1024 x 768, 640 x 480, 800 x 600, with 800 x 600 selected.
+click "$main" 70 106
+menu=$(xwininfo -root -children | awk '$1 ~ /^0x/ && /has no name/ && $6 !~ /^1x1\+/ {print $6; exit}')
+[ -n "$menu" ] || fail "the mode list did not open"
+import -window root root.png
+IFS='x+' read -r mw mh mx my <<<"$menu"
+[ "$(check bands root.png $((mx + 4)) $((my + 3)) $((mw - 8)) $((mh - 6)))" -eq 3 ] \
+  || fail "the mode list does not hold three entries"
+xdotool key Up Return
+sleep 0.3
+
+# Configuration dialog: both lists filled, both group boxes and check boxes.
+click "$main" 119 136
+config=$(wait_window "Tarnhal configuration")
+import -window "$config" config.png
+[ "$(check bands config.png 20 24 180 111)" -eq 5 ] || fail "the action list does not show five actions"
+[ "$(check bands config.png 225 24 110 111)" -ge 7 ] || fail "the key list is empty"
+[ "$(check bands config.png 34 168 100 17)" -eq 1 ] || fail "no Advanced shading check box"
+[ "$(check bands config.png 34 186 100 17)" -eq 1 ] || fail "no particle rain check box"
+
+# Move back (first), then Move forward (W) with Down; Tab to the keys, Down to X.
+click "$config" 60 28
+xdotool key Down Tab Down
+sleep 0.3
+import -window "$config" rebound.png
+click "$config" 23 194
+click "$config" 334 228
+sleep 0.3
+xdotool search --onlyvisible --name '^Tarnhal configuration$' >/dev/null 2>&1 && fail "Ok did not close the dialog"
+
+click "$main" 17 134
+click "$main" 236 105
+wait_exit "$game"
+
+for _ in $(seq 50); do [ -s bin/started.txt ] && break; sleep 0.1; done
+[ "$(cat bin/started.txt 2>/dev/null)" = "$real/bin" ] || fail "the game was not started in bin"
+[ "$(value width)" = 640 ] && [ "$(value height)" = 480 ] || fail "mode not saved: $(value width) x $(value height)"
+[ "$(value fullscreen)" = 1 ] || fail "fullscreen not saved"
+[ "$(value k_action_forward)" = x ] || fail "binding not saved: $(value k_action_forward)"
+[ "$(value k_action_back)" = s ] || fail "an action the user only selected was rebound"
+[ "$(value r_particle_rain)" = 0 ] || fail "check box not saved"
+[ "$(value r_advanced_shading)" = 1 ] || fail "unchanged check box changed"
+grep -q "written by the test" bin/data/conf_pc.cfo && fail "the file was not rewritten"
+
+# Esc ends the launcher without starting the game; the values stay.
+rm -f bin/started.txt
+cp bin/data/conf_pc.cfo before.cfo
+./Game >> launcher.out 2>&1 &
+game=$!
+main=$(wait_window Tarnhal)
+click "$main" 119 136
+config=$(wait_window "Tarnhal configuration")
+click "$config" 60 28
+xdotool key Tab Down
+click "$config" 23 194
+xdotool key Escape
+sleep 0.3
+# Without a window manager the keyboard follows the pointer: back onto the banner.
+click "$main" 150 40
+xdotool key Escape
+wait_exit "$game"
+cmp -s before.cfo bin/data/conf_pc.cfo || fail "Esc changed the file"
+sleep 0.5
+[ ! -e bin/started.txt ] || fail "Esc started the game"
+echo "launcher dialogs: ok"
