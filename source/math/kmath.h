@@ -1,7 +1,6 @@
 #ifndef TARNHAL_MATH_KMATH_H
 #define TARNHAL_MATH_KMATH_H
 
-#include <cstdint>
 #include <utility>
 
 #include "math/kvector2.h"

@@ -181,28 +181,40 @@ void KMatrix3::QDUDecomposition(KMatrix3& rkQ, KVector3& rkD, KVector3& rkU) con
 
 float KMatrix3::SpectralNorm() const
 {
-    // The largest eigenvalue of P = Mᵀ·M is the largest root of
+    // The largest eigenvalue of P = Aᵀ·A is the largest root of
     // λ³ − c2·λ² + c1·λ − c0. P is symmetric and non-negative, so all roots
     // are real and at most the trace; Newton's method from the trace then
-    // falls monotonically onto the largest root.
-    KMatrix3 kP = Transpose() * *this;
-    double dC2 = double(kP.m[0][0]) + kP.m[1][1] + kP.m[2][2];
-    double dC1 = double(kP.m[0][0]) * kP.m[1][1] - double(kP.m[0][1]) * kP.m[1][0] +
-                 double(kP.m[0][0]) * kP.m[2][2] - double(kP.m[0][2]) * kP.m[2][0] +
-                 double(kP.m[1][1]) * kP.m[2][2] - double(kP.m[1][2]) * kP.m[2][1];
-    double dC0 = kP.Determinant();
+    // falls monotonically onto the largest root. A is scaled to its largest
+    // element first and P is formed in double, so that neither the squares
+    // nor the determinant overflow.
+    double dScale = 0.0;
+    for (int iRow = 0; iRow < 3; ++iRow)
+        for (int iCol = 0; iCol < 3; ++iCol)
+            dScale = std::fmax(dScale, std::fabs(double(m[iRow][iCol])));
+    if (dScale == 0.0 || !std::isfinite(dScale))
+        return static_cast<float>(dScale);
+    double adP[3][3];
+    for (int iRow = 0; iRow < 3; ++iRow)
+        for (int iCol = 0; iCol < 3; ++iCol) {
+            adP[iRow][iCol] = 0.0;
+            for (int k = 0; k < 3; ++k)
+                adP[iRow][iCol] += (m[k][iRow] / dScale) * (m[k][iCol] / dScale);
+        }
+    double dC2 = adP[0][0] + adP[1][1] + adP[2][2];
+    double dC1 = adP[0][0] * adP[1][1] - adP[0][1] * adP[1][0] + adP[0][0] * adP[2][2] -
+                 adP[0][2] * adP[2][0] + adP[1][1] * adP[2][2] - adP[1][2] * adP[2][1];
+    double dC0 = adP[0][0] * (adP[1][1] * adP[2][2] - adP[1][2] * adP[2][1]) -
+                 adP[0][1] * (adP[1][0] * adP[2][2] - adP[1][2] * adP[2][0]) +
+                 adP[0][2] * (adP[1][0] * adP[2][1] - adP[1][1] * adP[2][0]);
     double dRoot = dC2;
-    for (int i = 0; i < 64 && dRoot > 0.0; ++i) {
+    for (int i = 0; i < 64; ++i) {
         double dValue = ((dRoot - dC2) * dRoot + dC1) * dRoot - dC0;
         double dSlope = (3.0 * dRoot - 2.0 * dC2) * dRoot + dC1;
-        if (dSlope <= 0.0)
+        if (dValue <= 0.0 || dSlope <= 0.0)
             break;
-        double dStep = dValue / dSlope;
-        if (dStep <= 0.0)
-            break;
-        dRoot -= dStep;
+        dRoot -= dValue / dSlope;
     }
-    return dRoot > 0.0 ? static_cast<float>(std::sqrt(dRoot)) : 0.0f;
+    return static_cast<float>(std::sqrt(std::fmax(dRoot, 0.0)) * dScale);
 }
 
 void KMatrix3::ToAxisAngle(KVector3& rkAxis, float& rfRadians) const

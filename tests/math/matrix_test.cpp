@@ -105,6 +105,12 @@ TEST(KMatrix3, SpectralNormIsTheLargestSingularValue)
         float fLargest = std::fmax(kS.x, std::fmax(kS.y, kS.z));
         EXPECT_NEAR(kM.SpectralNorm(), fLargest, 1e-4f * (1.0f + fLargest));
     }
+    // Large elements: their squares and determinant must not overflow.
+    KMatrix3 kLarge = kSamples[0] * 1e7f;
+    KMatrix3 kL, kR;
+    KVector3 kS;
+    kLarge.SingularValueDecomposition(kL, kS, kR);
+    EXPECT_NEAR(kLarge.SpectralNorm() / std::fmax(kS.x, std::fmax(kS.y, kS.z)), 1.0f, 1e-5f);
 }
 
 TEST(KMatrix3, EigenvectorsSatisfyTheirEquation)
