@@ -1,0 +1,31 @@
+// Feeds arbitrary bytes to the CFO parser, then writes the tree and parses the
+// text again: neither may crash, hang or read out of bounds.
+#include "core/CfoDocument.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+    (void)quiet;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CfoDocument document;
+    document.Parse(text);
+    std::string written;
+    document.Serialize(written);
+    CfoDocument again;
+    again.Parse(written);
+    int number = 0;
+    float real = 0.0f;
+    std::string value;
+    for (const CfoNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+        const std::string name = node->GetName();
+        document.ReadInt(name, &number);
+        document.ReadFloat(name, &real);
+        document.ReadString(name, &value);
+    }
+    return 0;
+}
