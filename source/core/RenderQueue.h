@@ -1,0 +1,44 @@
+#ifndef TARNHAL_CORE_RENDERQUEUE_H
+#define TARNHAL_CORE_RENDERQUEUE_H
+
+#include <cstddef>
+#include <list>
+
+class Entity;
+class Frustum;
+
+// The entities to draw this frame. Entities add themselves (usually in their
+// FrameEvent handler); one Flush per main-loop iteration draws them in three
+// passes in ascending z_index and empties the queue. Nothing here is owned.
+class RenderQueue
+{
+public:
+    RenderQueue();
+    virtual ~RenderQueue();
+
+    // Appends entity when its IsVisible is true now; an invisible entity is
+    // not drawn this frame even if it becomes visible before the flush.
+    // Duplicates are kept and drawn twice.
+    void Add(Entity* entity);
+
+    // Stable sort by z_index, then PreRender on every entry, Render on every
+    // entry and PostRender on every entry, then empties the queue. An empty
+    // queue draws nothing at all.
+    void Flush();
+
+    // True when a's z_index is below b's.
+    static bool ZIndexLess(const Entity* a, const Entity* b);
+
+    // The camera of the current frame: set by the scene while it renders and
+    // kept across flushes until set again; null until the first set.
+    Frustum* GetCamera() const { return mCamera; }
+    void SetCamera(Frustum* camera) { mCamera = camera; }
+
+    size_t GetCount() const { return mEntries.size(); }
+
+private:
+    std::list<Entity*> mEntries;
+    Frustum* mCamera;
+};
+
+#endif

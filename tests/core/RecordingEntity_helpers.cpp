@@ -1,0 +1,3 @@
+#include "RecordingEntity.h"
+
+int LiveEvents::count = 0;
