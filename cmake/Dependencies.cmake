@@ -16,7 +16,7 @@ target_link_libraries(tarnhal_sdl_mixer INTERFACE ${SDL_MIXER_LIBRARY} PkgConfig
 
 find_library(GLU_LIBRARY GLU REQUIRED)
 add_library(tarnhal_gl INTERFACE)
-target_link_libraries(tarnhal_gl INTERFACE OpenGL::GL ${GLU_LIBRARY})
+target_link_libraries(tarnhal_gl INTERFACE OpenGL::GL OpenGL::GLX ${GLU_LIBRARY})
 
 if(NOT TARNHAL_FUZZ)
   find_package(FLTK 1.3 REQUIRED)

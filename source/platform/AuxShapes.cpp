@@ -1,0 +1,42 @@
+#include "platform/AuxShapes.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+const int kConeSlices = 16;
+const int kConeStacks = 4;
+} // namespace
+
+void AuxSolidCone(double radius, double height)
+{
+    // Built anew each call: a cached display list would outlive the context
+    // that made it when the window is re-created.
+    GLUquadric* quadric = gluNewQuadric();
+    if (quadric == nullptr)
+        return;
+    gluQuadricDrawStyle(quadric, GLU_FILL);
+    gluQuadricNormals(quadric, GLU_SMOOTH);
+    gluCylinder(quadric, radius, 0.0, height, kConeSlices, kConeStacks);
+    // The base faces -z.
+    gluQuadricOrientation(quadric, GLU_INSIDE);
+    gluDisk(quadric, 0.0, radius, kConeSlices, 1);
+    gluDeleteQuadric(quadric);
+}
+
+void AuxWireBox(double width, double height, double depth)
+{
+    const double x = width / 2.0;
+    const double y = height / 2.0;
+    const double z = depth / 2.0;
+    const double corners[8][3] = {{-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z},
+                                  {-x, -y, z},  {x, -y, z},  {x, y, z},  {-x, y, z}};
+    const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    glBegin(GL_LINES);
+    for (const auto& edge : edges) {
+        glVertex3dv(corners[edge[0]]);
+        glVertex3dv(corners[edge[1]]);
+    }
+    glEnd();
+}
