@@ -1,0 +1,34 @@
+#include "resources/Resource.h"
+
+Resource::Resource() : mReferenceCount(0) {}
+
+Resource::Resource(const std::string& name) : mName(name), mReferenceCount(0) {}
+
+Resource::Resource(const Resource& other) = default;
+
+Resource& Resource::operator=(const Resource& other) = default;
+
+Resource::~Resource() = default;
+
+bool Resource::Load(std::string)
+{
+    return false;
+}
+
+void Resource::Unload() {}
+
+bool Resource::IsKind(ResourceKind kind) const
+{
+    return kind == Kind();
+}
+
+ResourceKind Resource::Kind()
+{
+    static const char tag = 0;
+    return &tag;
+}
+
+void Resource::SetName(const std::string& name)
+{
+    mName = name;
+}

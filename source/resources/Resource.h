@@ -1,0 +1,52 @@
+#ifndef TARNHAL_RESOURCES_RESOURCE_H
+#define TARNHAL_RESOURCES_RESOURCE_H
+
+#include <string>
+
+// Identifies a resource class without compiler type information: the address
+// of one tag per class, from that class's static Kind().
+typedef const void* ResourceKind;
+
+// The base of every asset loaded from a file and shared through the
+// ResourceManager: its file name and the number of handles holding it.
+//
+// A class derived from Resource declares its own kind:
+//     static ResourceKind Kind();                        // its tag
+//     bool IsKind(ResourceKind kind) const override;     // its tag or a base's
+// so that a cached object is handed only to handles it can serve.
+class Resource {
+public:
+    Resource();
+    // Used to build search keys by name; the count starts at 0.
+    explicit Resource(const std::string& name);
+    Resource(const Resource& other);
+    Resource& operator=(const Resource& other);
+    virtual ~Resource();
+
+    // Reads the named file. The base class loads nothing and returns false.
+    virtual bool Load(std::string fileName);
+    // Frees what Load made (GL objects included). Called once, by the manager,
+    // when the last handle lets go; the context is still current then.
+    virtual void Unload();
+
+    // Whether this object can serve as a resource of `kind`.
+    virtual bool IsKind(ResourceKind kind) const;
+    static ResourceKind Kind();
+
+    void SetName(const std::string& name);
+    const std::string& GetName() const { return mName; }
+
+    int GetReferenceCount() const { return mReferenceCount; }
+    void AddReference() { ++mReferenceCount; }
+    // Returns the count left.
+    int RemoveReference() { return --mReferenceCount; }
+
+    // Equal names, compared exactly.
+    bool operator==(const Resource& other) const { return mName == other.mName; }
+
+private:
+    std::string mName;
+    int mReferenceCount;
+};
+
+#endif

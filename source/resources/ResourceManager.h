@@ -1,0 +1,99 @@
+#ifndef TARNHAL_RESOURCES_RESOURCEMANAGER_H
+#define TARNHAL_RESOURCES_RESOURCEMANAGER_H
+
+#include "core/Factory.h"
+#include "resources/Resource.h"
+#include "resources/ResourceCreator.h"
+#include "resources/ResourceHandle.h"
+
+#include <iostream>
+#include <list>
+#include <string>
+#include <utility>
+
+// The part of a file name after the last "." of its last path component: the
+// whole name when it has no ".", empty when it ends with "." or is empty.
+std::string GetExtension(const std::string& fileName);
+
+// Loads each file once, shares it among the handles that ask for its name and
+// deletes it when the last handle lets it go. New objects are made by the
+// name's lower-cased extension from its table of creators (Factory::Create,
+// exact match, first registration wins), filled at start-up.
+//
+// Every handle must be released before the manager that filled it is gone.
+// The destructor deletes what is still loaded without unloading it, because
+// the GL context may already be gone.
+class ResourceManager : public Factory<Resource> {
+public:
+    ResourceManager();
+    ~ResourceManager() override;
+
+    // Fills `handle` with the resource named `fileName`, loading it when no
+    // handle holds it yet. Whatever the handle held before is released first.
+    // False, with one line on standard output, when no class is registered for
+    // the extension, the file does not load, or the resource is of a class the
+    // handle cannot hold; the handle is then empty.
+    template <class T>
+    bool Get(ResourceHandle<T>& handle, std::string fileName);
+
+    // Removes the resource from the cache, unloads and deletes it. Handles call
+    // it when their count falls below 1.
+    void Release(Resource* resource);
+
+    // Appends (extension, creator of T) to the table; the first entry of an
+    // extension wins. The prototype is not used.
+    template <class T>
+    void RegisterConstructor(T prototype, std::string extension);
+    template <class T>
+    void AddConstructor(T prototype, std::string extension);
+
+    // Prints the cached resources with their counts.
+    void Dump() const;
+
+    // The cached resources in loading order.
+    const std::list<Resource*>& GetLoaded() const { return mLoaded; }
+
+private:
+    // The cached resource of that name, or null.
+    Resource* Find(const std::string& fileName) const;
+    // A new object for the name's extension, loaded; null (after a message)
+    // when it cannot be made, is not of `kind` or does not load.
+    Resource* CreateAndLoad(const std::string& fileName, ResourceKind kind);
+    static void PrintWrongKind(const std::string& fileName);
+
+    std::list<Resource*> mLoaded;
+};
+
+template <class T>
+bool ResourceManager::Get(ResourceHandle<T>& handle, std::string fileName)
+{
+    typedef typename ResourceHandle<T>::Type Type;
+    handle.Release();
+    Resource* resource = Find(fileName);
+    if (resource != nullptr && !resource->IsKind(Type::Kind())) {
+        PrintWrongKind(fileName);
+        return false;
+    }
+    if (resource == nullptr) {
+        resource = CreateAndLoad(fileName, Type::Kind());
+        if (resource == nullptr)
+            return false;
+    }
+    handle.Set(this, static_cast<Type*>(resource));
+    resource->AddReference();
+    return true;
+}
+
+template <class T>
+void ResourceManager::RegisterConstructor(T prototype, std::string extension)
+{
+    AddConstructor<T>(std::move(prototype), std::move(extension));
+}
+
+template <class T>
+void ResourceManager::AddConstructor(T, std::string extension)
+{
+    Add(std::move(extension), new ResourceCreator<T>());
+}
+
+#endif
