@@ -1,3 +1,6 @@
+#include "render/FontResource.h"
+#include "render/TextureDDS.h"
+#include "render/TextureTGA.h"
 #include "resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +261,67 @@ TEST(GetExtension, TakesThePartAfterTheLastDotOfTheLastComponent)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetExtension(c.name), c.extension) << c.name;
+}
+
+class EngineResources : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The application's order for the classes that exist.
+        manager.RegisterConstructor<TextureDDS>(TextureDDS(), "dds");
+        manager.RegisterConstructor<TextureTGA>(TextureTGA(), "tga");
+        manager.RegisterConstructor<FontResource>(FontResource(), "glf");
+    }
+    ResourceManager manager;
+};
+
+TEST_F(EngineResources, ExtensionsMakeTheirClasses)
+{
+    const struct {
+        const char* extension;
+        ResourceKind kind;
+    } cases[] = {{"dds", TextureDDS::Kind()}, {"tga", TextureTGA::Kind()}, {"glf", FontResource::Kind()}};
+    for (const auto& c : cases) {
+        Resource* made = manager.Create(c.extension);
+        ASSERT_NE(made, nullptr) << c.extension;
+        EXPECT_TRUE(made->IsKind(c.kind)) << c.extension;
+        delete made;
+    }
+    EXPECT_EQ(manager.Create("vxs"), nullptr);
+}
+
+TEST_F(EngineResources, BothTextureClassesAreTextures)
+{
+    TextureDDS dds;
+    TextureTGA tga;
+    FontResource font;
+    EXPECT_TRUE(dds.IsKind(Texture::Kind()));
+    EXPECT_TRUE(tga.IsKind(Texture::Kind()));
+    EXPECT_FALSE(dds.IsKind(TextureTGA::Kind()));
+    EXPECT_FALSE(font.IsKind(Texture::Kind()));
+    // Texture handles hand out the shared base, so either format fits.
+    ResourceHandle<TextureDDS> handle;
+    Texture* texture = handle.Get();
+    EXPECT_EQ(texture->GetTexture(), 0u);
+}
+
+TEST_F(EngineResources, FontNameIntoATextureHandleIsRefusedBeforeLoading)
+{
+    ResourceHandle<TextureDDS> handle;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(manager.Get(handle, "resources/fonts/arial.glf"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Could not load resource 'resources/fonts/arial.glf': not of the kind this handle holds\n");
+    EXPECT_EQ(handle.Get(), &ResourceHandle<TextureDDS>::DefaultResource);
+}
+
+TEST_F(EngineResources, MissingTextureLeavesTheHandleEmpty)
+{
+    ResourceHandle<TextureDDS> handle;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(manager.Get(handle, "no/such/file.tga"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load resource 'no/such/file.tga'\n");
+    EXPECT_FALSE(handle.IsValid());
 }
 
 } // namespace

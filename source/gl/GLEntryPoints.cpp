@@ -1,0 +1,177 @@
+#include "gl/GLEntryPoints.h"
+
+#include "gl/GLUtils.h"
+#include "platform/GLProcAddress.h"
+
+GLEntryPoints GLExt;
+
+namespace {
+
+// Looks one entry point up into `slot`; false when the driver has none.
+template <typename T>
+bool Lookup(T& slot, const char* name)
+{
+    slot = reinterpret_cast<T>(GetGLProcAddress(name));
+    return slot != nullptr;
+}
+
+} // namespace
+
+GLEntryPoints::GLEntryPoints()
+{
+    Clear();
+}
+
+GLEntryPoints::~GLEntryPoints() = default;
+
+void GLEntryPoints::Clear()
+{
+    HasTextureCompression = false;
+    CompressedTexImage2D = nullptr;
+    HasMultitexture = false;
+    ActiveTexture = nullptr;
+    ClientActiveTexture = nullptr;
+    MultiTexCoord2f = nullptr;
+    HasTransposeMatrix = false;
+    LoadTransposeMatrixf = nullptr;
+    MultTransposeMatrixf = nullptr;
+    HasBufferObjects = false;
+    GenBuffers = nullptr;
+    DeleteBuffers = nullptr;
+    BindBuffer = nullptr;
+    BufferData = nullptr;
+    BufferSubData = nullptr;
+    MapBuffer = nullptr;
+    UnmapBuffer = nullptr;
+    HasMultiDraw = false;
+    MultiDrawArrays = nullptr;
+    MultiDrawElements = nullptr;
+    HasDrawRangeElements = false;
+    DrawRangeElements = nullptr;
+    HasPrograms = false;
+    ProgramString = nullptr;
+    BindProgram = nullptr;
+    DeletePrograms = nullptr;
+    GenPrograms = nullptr;
+    GetProgramiv = nullptr;
+    ProgramEnvParameter4f = nullptr;
+    ProgramEnvParameter4fv = nullptr;
+    ProgramLocalParameter4f = nullptr;
+    ProgramLocalParameter4fv = nullptr;
+    VertexAttribPointer = nullptr;
+    EnableVertexAttribArray = nullptr;
+    DisableVertexAttribArray = nullptr;
+    VertexAttrib4f = nullptr;
+    SwapInterval = nullptr;
+}
+
+bool GLEntryPoints::Load()
+{
+    Clear();
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions == nullptr)
+        return false;
+
+    LoadTextureCalls(extensions);
+    LoadDrawCalls(extensions);
+    LoadPrograms(extensions);
+    if (HasSwapControlGLX())
+        SwapInterval = &SetSwapIntervalGLX;
+    return true;
+}
+
+// In each group below a partial lookup is cleared again, so that a caller
+// that checks the group's flag never reaches a null pointer.
+void GLEntryPoints::LoadTextureCalls(const char* extensions)
+{
+    if (ExtensionListHas(extensions, "GL_ARB_texture_compression"))
+        HasTextureCompression = Lookup(CompressedTexImage2D, "glCompressedTexImage2DARB");
+    if (!HasTextureCompression)
+        CompressedTexImage2D = nullptr;
+
+    if (ExtensionListHas(extensions, "GL_ARB_multitexture"))
+        HasMultitexture = Lookup(ActiveTexture, "glActiveTextureARB") &
+                          Lookup(ClientActiveTexture, "glClientActiveTextureARB") &
+                          Lookup(MultiTexCoord2f, "glMultiTexCoord2fARB");
+    if (!HasMultitexture) {
+        ActiveTexture = nullptr;
+        ClientActiveTexture = nullptr;
+        MultiTexCoord2f = nullptr;
+    }
+
+    if (ExtensionListHas(extensions, "GL_ARB_transpose_matrix"))
+        HasTransposeMatrix = Lookup(LoadTransposeMatrixf, "glLoadTransposeMatrixfARB") &
+                             Lookup(MultTransposeMatrixf, "glMultTransposeMatrixfARB");
+    if (!HasTransposeMatrix) {
+        LoadTransposeMatrixf = nullptr;
+        MultTransposeMatrixf = nullptr;
+    }
+}
+
+void GLEntryPoints::LoadDrawCalls(const char* extensions)
+{
+    if (ExtensionListHas(extensions, "GL_ARB_vertex_buffer_object"))
+        HasBufferObjects = Lookup(GenBuffers, "glGenBuffersARB") &
+                           Lookup(DeleteBuffers, "glDeleteBuffersARB") &
+                           Lookup(BindBuffer, "glBindBufferARB") &
+                           Lookup(BufferData, "glBufferDataARB") &
+                           Lookup(BufferSubData, "glBufferSubDataARB") &
+                           Lookup(MapBuffer, "glMapBufferARB") &
+                           Lookup(UnmapBuffer, "glUnmapBufferARB");
+    if (!HasBufferObjects) {
+        GenBuffers = nullptr;
+        DeleteBuffers = nullptr;
+        BindBuffer = nullptr;
+        BufferData = nullptr;
+        BufferSubData = nullptr;
+        MapBuffer = nullptr;
+        UnmapBuffer = nullptr;
+    }
+
+    if (ExtensionListHas(extensions, "GL_EXT_multi_draw_arrays"))
+        HasMultiDraw = Lookup(MultiDrawArrays, "glMultiDrawArraysEXT") &
+                       Lookup(MultiDrawElements, "glMultiDrawElementsEXT");
+    if (!HasMultiDraw) {
+        MultiDrawArrays = nullptr;
+        MultiDrawElements = nullptr;
+    }
+
+    if (ExtensionListHas(extensions, "GL_EXT_draw_range_elements"))
+        HasDrawRangeElements = Lookup(DrawRangeElements, "glDrawRangeElementsEXT");
+    if (!HasDrawRangeElements)
+        DrawRangeElements = nullptr;
+}
+
+void GLEntryPoints::LoadPrograms(const char* extensions)
+{
+    if (ExtensionListHas(extensions, "GL_ARB_vertex_program") ||
+        ExtensionListHas(extensions, "GL_ARB_fragment_program"))
+        HasPrograms = Lookup(ProgramString, "glProgramStringARB") &
+                      Lookup(BindProgram, "glBindProgramARB") &
+                      Lookup(DeletePrograms, "glDeleteProgramsARB") &
+                      Lookup(GenPrograms, "glGenProgramsARB") &
+                      Lookup(GetProgramiv, "glGetProgramivARB") &
+                      Lookup(ProgramEnvParameter4f, "glProgramEnvParameter4fARB") &
+                      Lookup(ProgramEnvParameter4fv, "glProgramEnvParameter4fvARB") &
+                      Lookup(ProgramLocalParameter4f, "glProgramLocalParameter4fARB") &
+                      Lookup(ProgramLocalParameter4fv, "glProgramLocalParameter4fvARB") &
+                      Lookup(VertexAttribPointer, "glVertexAttribPointerARB") &
+                      Lookup(EnableVertexAttribArray, "glEnableVertexAttribArrayARB") &
+                      Lookup(DisableVertexAttribArray, "glDisableVertexAttribArrayARB") &
+                      Lookup(VertexAttrib4f, "glVertexAttrib4fARB");
+    if (!HasPrograms) {
+        ProgramString = nullptr;
+        BindProgram = nullptr;
+        DeletePrograms = nullptr;
+        GenPrograms = nullptr;
+        GetProgramiv = nullptr;
+        ProgramEnvParameter4f = nullptr;
+        ProgramEnvParameter4fv = nullptr;
+        ProgramLocalParameter4f = nullptr;
+        ProgramLocalParameter4fv = nullptr;
+        VertexAttribPointer = nullptr;
+        EnableVertexAttribArray = nullptr;
+        DisableVertexAttribArray = nullptr;
+        VertexAttrib4f = nullptr;
+    }
+}

@@ -1,0 +1,193 @@
+#include "gl/GLUtils.h"
+
+#include "gl/GLEntryPoints.h"
+#include "gl/Window.h"
+#include "render/FontResource.h"
+#include "resources/ResourceHandle.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+// DrawQuad's arrays: positions rewritten on each call, texture coordinates fixed.
+float QuadVertices[8];
+const float QuadTexCoords[8] = {0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+const float kPi = 3.14159265358979323846f;
+
+} // namespace
+
+bool ExtensionListHas(const char* list, const char* name)
+{
+    if (list == nullptr || name == nullptr || name[0] == '\0')
+        return false;
+    const size_t length = std::strlen(name);
+    const char* start = list;
+    for (const char* p; (p = std::strstr(start, name)) != nullptr; start = p + 1) {
+        const bool startsWord = p == list || p[-1] == ' ';
+        const bool endsWord = p[length] == ' ' || p[length] == '\0';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+bool IsExtensionSupported(const std::string& name)
+{
+    if (name.empty() || name.find(' ') != std::string::npos)
+        return false;
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (ExtensionListHas(list, name.c_str()))
+        return true;
+    std::cout << "!OpenGL extension '" << name << "' not supported" << std::endl;
+    return false;
+}
+
+void ShowLoadingScreen(const std::string& message, bool clear)
+{
+    const int vw = VirtualWidth;
+    const int vh = VirtualHeight;
+    if (clear) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, vw, vh, 0.0, 1.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+
+    const float barWidth = vw * 0.4f;
+    const float barHeight = vh * 0.08f;
+    const float cx = static_cast<float>(vw / 2);
+    const float cy = static_cast<float>(vh / 2);
+    const float x0 = cx - barWidth / 2.0f;
+    const float y0 = cy - barHeight / 2.0f;
+    const float x1 = cx + barWidth / 2.0f;
+    const float y1 = cy + barHeight / 2.0f;
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 0.3f, 1.0f);
+    DrawQuad(x0, y0, x1, y1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    DrawQuad(x0, y0, x1, y1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
+    glEnable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // DrawText mirrors y, so the text lands at cy - barHeight / 4 on screen.
+    ResourceHandle<FontResource>::DefaultResource.DrawText(message, 0.5f, cx - barWidth / 2.5f,
+                                                           -cy + barHeight / 4.0f);
+    SDL_GL_SwapBuffers();
+}
+
+void DrawQuad(float x0, float y0, float x1, float y1)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const float positions[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+    std::memcpy(QuadVertices, positions, sizeof(QuadVertices));
+    glVertexPointer(2, GL_FLOAT, 0, QuadVertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, QuadTexCoords);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+std::vector<float> CircleOutline(float radius, int segments)
+{
+    std::vector<float> points;
+    if (segments <= 0)
+        return points;
+    const float step = 360.0f / static_cast<float>(segments);
+    for (float a = 0.0f; a <= 360.0f; a += step) {
+        points.push_back(std::cos(a * kPi / 180.0f) * radius);
+        points.push_back(std::sin(a * kPi / 180.0f) * radius);
+    }
+    points.push_back(radius);
+    points.push_back(0.0f);
+    return points;
+}
+
+void DrawCircle(float radius, float x, float y, int segments)
+{
+    if (segments <= 0)
+        return;
+    const std::vector<float> points = CircleOutline(radius, segments);
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    glBegin(GL_LINE_STRIP);
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        glVertex2f(points[i], points[i + 1]);
+    glEnd();
+    glPopMatrix();
+}
+
+void DrawDisc(float radius, float x, float y, float z, int segments)
+{
+    if (segments <= 0)
+        return;
+    const float step = 360.0f / static_cast<float>(segments);
+    glBegin(GL_POLYGON);
+    for (int i = 0; i < segments; ++i) {
+        const float a = i * step * kPi / 180.0f;
+        glVertex3f(x + std::cos(a) * radius, y + std::sin(a) * radius, z);
+    }
+    glEnd();
+}
+
+void DrawDisc(float radius, float z, int segments)
+{
+    DrawDisc(radius, 0.0f, 0.0f, z, segments);
+}
+
+void GridLines(float c, float spacing, int levels, float extent, std::vector<GridLine>& out)
+{
+    float width = 1.0f;
+    if (c == 0.0f)
+        width = 4.0f;
+    else if (levels == 1)
+        width = 2.0f;
+    out.push_back(GridLine{c, extent / 2.0f, c, -extent / 2.0f, width});
+    out.push_back(GridLine{extent / 2.0f, c, -extent / 2.0f, c, width});
+    if (levels > 0) {
+        GridLines(c + spacing / 4.0f, spacing / 2.0f, levels - 1, extent, out);
+        GridLines(c - spacing / 4.0f, spacing / 2.0f, levels - 1, extent, out);
+    }
+}
+
+void DrawGrid(float c, float spacing, int levels, float extent)
+{
+    std::vector<GridLine> lines;
+    GridLines(c, spacing, levels, extent, lines);
+    for (const GridLine& line : lines) {
+        glLineWidth(line.width);
+        glBegin(GL_LINES);
+        glVertex2f(line.x0, line.y0);
+        glVertex2f(line.x1, line.y1);
+        glEnd();
+    }
+}
+
+int ColourRed(unsigned int colour)
+{
+    return static_cast<int>((colour >> 24) & 0xFFu);
+}
+
+int ColourGreen(unsigned int colour)
+{
+    return static_cast<int>((colour >> 16) & 0xFFu);
+}
+
+int ColourBlue(unsigned int colour)
+{
+    return static_cast<int>((colour >> 8) & 0xFFu);
+}
+
+int ColourAlpha(unsigned int colour)
+{
+    return static_cast<int>(colour & 0xFFu);
+}

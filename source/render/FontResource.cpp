@@ -1,0 +1,91 @@
+#include "render/FontResource.h"
+
+#include "gl/GLEntryPoints.h"
+
+FontResource::FontResource() : mTexture(0) {}
+
+FontResource::~FontResource() = default;
+
+ResourceKind FontResource::Kind()
+{
+    static const char tag = 0;
+    return &tag;
+}
+
+bool FontResource::IsKind(ResourceKind kind) const
+{
+    return kind == Kind() || Resource::IsKind(kind);
+}
+
+bool FontResource::Load(std::string fileName)
+{
+    Unload();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    mTexture = name;
+    if (!mFont.Create(fileName, static_cast<int>(mTexture))) {
+        Unload();
+        return false;
+    }
+    return true;
+}
+
+void FontResource::Unload()
+{
+    if (mTexture != 0) {
+        const GLuint name = mTexture;
+        glDeleteTextures(1, &name);
+        mTexture = 0;
+    }
+}
+
+void FontResource::BeginText() const
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Filters after binding, so they land on the font's texture.
+    mFont.Bind();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
+void FontResource::EndText() const
+{
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+}
+
+void FontResource::DrawText(std::string text, float scale, float x, float y)
+{
+    glDisable(GL_FOG);
+    glPushMatrix();
+    glScalef(1.0f, -1.0f, 1.0f);
+    BeginText();
+    mFont.DrawString(text.c_str(), scale, x, y);
+    EndText();
+}
+
+void FontResource::DrawTextCentered(std::string text, float scale, float x, float y)
+{
+    glDisable(GL_FOG);
+    glPushMatrix();
+    BeginText();
+    float width = 0.0f;
+    float height = 0.0f;
+    MeasureText(text, 1.0f, &width, &height);
+    width *= scale;
+    height *= scale;
+    // A negative vertical scale turns the quads towards +y.
+    mFont.DrawString(text.c_str(), scale, -scale, x - width / 2.0f, y - height / 2.0f);
+    EndText();
+}
+
+void FontResource::MeasureText(const std::string& text, float scale, float* width, float* height) const
+{
+    TextSize size;
+    mFont.GetStringSize(text.c_str(), &size);
+    *width = static_cast<float>(size.width) * scale;
+    *height = static_cast<float>(size.height) * scale;
+}

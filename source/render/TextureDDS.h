@@ -1,0 +1,32 @@
+#ifndef TARNHAL_RENDER_TEXTUREDDS_H
+#define TARNHAL_RENDER_TEXTUREDDS_H
+
+#include "render/Texture.h"
+
+#include <string>
+
+class DdsImage;
+
+// A texture from a DXT1/3/5 DDS file, uploaded compressed with all of its
+// stored mipmap levels. Handles of this class hand out Texture.
+class TextureDDS : public Texture {
+public:
+    typedef Texture HandleType;
+
+    TextureDDS();
+    ~TextureDDS() override;
+
+    // Reads the file through the virtual file system and uploads it to a new
+    // GL texture (deleting the one this object held), which stays bound.
+    // False on a missing, malformed or unsupported file; the problems a level
+    // maker can fix print one line naming the file.
+    bool Load(std::string fileName) override;
+
+    static ResourceKind Kind();
+    bool IsKind(ResourceKind kind) const override;
+
+private:
+    bool Upload(const DdsImage& image);
+};
+
+#endif

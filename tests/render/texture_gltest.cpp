@@ -1,0 +1,250 @@
+#include "../gl/GLTestSupport.h"
+
+#include "core/CfoNode.h"
+#include "core/VirtualFileSystem.h"
+#include "gl/GLUtils.h"
+#include "gl/Window.h"
+#include "render/FontResource.h"
+#include "render/TextureDDS.h"
+#include "render/TextureTGA.h"
+#include "resources/ResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using gltest::Box;
+using gltest::Picture;
+using gltest::Rgb;
+
+// One window for the whole program, a manager with the engine's texture and
+// font classes, and a y-down projection in window pixels like the GUI's.
+class GLResources : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        window = new Window();
+        CfoNode node("Window", "", nullptr);
+        ASSERT_TRUE(window->Init(&node));
+        gltest::MountData();
+        // A folder of files the tests write themselves.
+        const std::string scratch = TARNHAL_TEST_TMP "/render_vfs";
+        std::remove((scratch + "/empty.glf").c_str());
+        std::system(("mkdir -p " + scratch).c_str());
+        std::FILE* f = std::fopen((scratch + "/empty.glf").c_str(), "wb");
+        if (f != nullptr)
+            std::fclose(f);
+        VirtualFileSystem::AddToSearchPath(scratch);
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void SetUp() override
+    {
+        manager.RegisterConstructor<TextureDDS>(TextureDDS(), "dds");
+        manager.RegisterConstructor<TextureTGA>(TextureTGA(), "tga");
+        manager.RegisterConstructor<FontResource>(FontResource(), "glf");
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, ScreenWidth, ScreenHeight, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+
+    // Draws the texture on the quad (100, 100)-(300, 300) and checks the
+    // quadrants: t = 1 (the file's last rows, blue | white) on the top edge.
+    static void ExpectQuadrants(Texture* texture)
+    {
+        glEnable(GL_TEXTURE_2D);
+        texture->Bind();
+        DrawQuad(100.0f, 100.0f, 300.0f, 300.0f);
+        glDisable(GL_TEXTURE_2D);
+        const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+        const struct {
+            int x, y;
+            Rgb colour;
+        } expected[] = {{150, 150, {0, 0, 255}}, {250, 150, {255, 255, 255}},
+                        {150, 250, {255, 0, 0}}, {250, 250, {0, 255, 0}},
+                        {50, 50, {0, 0, 0}}};
+        for (const auto& e : expected) {
+            const Rgb c = picture.At(e.x, e.y);
+            EXPECT_NEAR(c.r, e.colour.r, 2) << e.x << "," << e.y;
+            EXPECT_NEAR(c.g, e.colour.g, 2) << e.x << "," << e.y;
+            EXPECT_NEAR(c.b, e.colour.b, 2) << e.x << "," << e.y;
+        }
+    }
+
+    static Window* window;
+    ResourceManager manager;
+};
+
+Window* GLResources::window = nullptr;
+
+TEST_F(GLResources, CompressedTextureDrawsItsColours)
+{
+    ResourceHandle<TextureDDS> handle;
+    ASSERT_TRUE(manager.Get(handle, "resources/textures/test/quadrants.dds"));
+    EXPECT_NE(handle.Get()->GetTexture(), 0u);
+    GLint maxLevel = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, 4);
+    ExpectQuadrants(handle.Get());
+}
+
+TEST_F(GLResources, TgaFilesDrawTheSamePicture)
+{
+    for (const char* name : {"resources/textures/test/quadrants.tga", "resources/textures/test/quadrants_rle.tga"}) {
+        SetUp();
+        ResourceHandle<TextureTGA> handle;
+        ASSERT_TRUE(manager.Get(handle, name));
+        ExpectQuadrants(handle.Get());
+    }
+}
+
+TEST_F(GLResources, TextureHandleServesEitherFormat)
+{
+    ResourceHandle<TextureDDS> handle;
+    ASSERT_TRUE(manager.Get(handle, "resources/textures/test/quadrants.tga"));
+    EXPECT_TRUE(handle.Get()->IsKind(TextureTGA::Kind()));
+    ExpectQuadrants(handle.Get());
+}
+
+TEST_F(GLResources, LastReleaseDeletesTheGLTexture)
+{
+    for (const char* name : {"resources/textures/test/quadrants.dds", "resources/textures/test/quadrants.tga"}) {
+        ResourceHandle<TextureDDS> handle;
+        ASSERT_TRUE(manager.Get(handle, name));
+        const GLuint texture = handle.Get()->GetTexture();
+        EXPECT_TRUE(glIsTexture(texture)) << name;
+        handle.Release();
+        EXPECT_FALSE(glIsTexture(texture)) << name;
+    }
+}
+
+TEST_F(GLResources, StartUpTextureLoadsDirectly)
+{
+    TextureDDS white;
+    ASSERT_TRUE(white.Load("system/white.dds"));
+    EXPECT_EQ(white.GetFileName(), "system/white.dds");
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glEnable(GL_TEXTURE_2D);
+    white.Bind();
+    DrawQuad(10.0f, 10.0f, 50.0f, 50.0f);
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    const Rgb c = picture.At(30, 30);
+    EXPECT_EQ(c.r, 0);
+    EXPECT_EQ(c.g, 255);
+    white.Unload();
+}
+
+class GLFonts : public GLResources {};
+
+TEST_F(GLFonts, TextCoversTheMeasuredArea)
+{
+    ResourceHandle<FontResource> font;
+    ASSERT_TRUE(manager.Get(font, "system/tahoma2.glf"));
+    float width = 0.0f;
+    float height = 0.0f;
+    font.Get()->MeasureText("Tarnhal loads", 1.0f, &width, &height);
+    float half = 0.0f;
+    float halfHeight = 0.0f;
+    font.Get()->MeasureText("Tarnhal loads", 0.5f, &half, &halfHeight);
+    EXPECT_FLOAT_EQ(half, width * 0.5f);
+    EXPECT_FLOAT_EQ(halfHeight, height * 0.5f);
+
+    // In a y-down frame the text starting at (40, 60) is drawn from (40, -60).
+    font.Get()->DrawText("Tarnhal loads", 1.0f, 40.0f, -60.0f);
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    picture.Save(TARNHAL_TEST_TMP "/text.ppm");
+    const Box box = gltest::BrightBox(picture, 128, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    ASSERT_FALSE(box.empty);
+    EXPECT_GE(box.x0, 40);
+    EXPECT_LE(box.x0, 44);
+    EXPECT_LE(box.x1, 40 + static_cast<int>(width));
+    EXPECT_GE(box.x1, 40 + static_cast<int>(width) - 8);
+    EXPECT_GE(box.y0, 60);
+    EXPECT_LE(box.y1, 60 + static_cast<int>(height));
+    // Capitals reach well up into the line.
+    EXPECT_LE(box.y0, 60 + static_cast<int>(height) / 3);
+
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(GLFonts, CentredTextSitsAroundThePoint)
+{
+    ResourceHandle<FontResource> font;
+    ASSERT_TRUE(manager.Get(font, "resources/fonts/arial.glf"));
+    font.Get()->DrawTextCentered("MMMM", 1.0f, 400.0f, 300.0f);
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    const Box box = gltest::BrightBox(picture, 128, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    ASSERT_FALSE(box.empty);
+    EXPECT_NEAR((box.x0 + box.x1) / 2.0, 400.0, 4.0);
+    float width = 0.0f;
+    float height = 0.0f;
+    font.Get()->MeasureText("MMMM", 1.0f, &width, &height);
+    EXPECT_GE(box.y0, 300 - static_cast<int>(height) / 2);
+    EXPECT_LE(box.y1, 300 + static_cast<int>(height) / 2 + 1);
+}
+
+TEST_F(GLFonts, DrawTextSetsFiltersOnTheFontTexture)
+{
+    ResourceHandle<FontResource> font;
+    ASSERT_TRUE(manager.Get(font, "system/tahoma2.glf"));
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    font.Get()->DrawText("a", 1.0f, 0.0f, 0.0f);
+    glBindTexture(GL_TEXTURE_2D, other);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+    glDeleteTextures(1, &other);
+}
+
+TEST_F(GLFonts, MissingOrEmptyFontFailsAndKeepsNoTexture)
+{
+    for (const char* name : {"no/such.glf", "empty.glf"}) {
+        FontResource font;
+        EXPECT_FALSE(font.Load(name)) << name;
+        EXPECT_EQ(font.GetTexture(), 0u) << name;
+        EXPECT_FALSE(font.GetFont().HasGlyphs()) << name;
+        // Drawing and measuring an empty font are harmless.
+        font.DrawText("abc", 1.0f, 0.0f, 0.0f);
+        float width = 1.0f;
+        float height = 1.0f;
+        font.MeasureText("abc", 1.0f, &width, &height);
+        EXPECT_EQ(width, 0.0f);
+        EXPECT_EQ(height, 0.0f);
+    }
+    ResourceHandle<FontResource> handle;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(manager.Get(handle, "empty.glf"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load resource 'empty.glf'\n");
+    EXPECT_EQ(handle.Get(), &ResourceHandle<FontResource>::DefaultResource);
+}
+
+TEST_F(GLFonts, UnloadDeletesTheFontTexture)
+{
+    ResourceHandle<FontResource> handle;
+    ASSERT_TRUE(manager.Get(handle, "resources/fonts/tahoma.glf"));
+    const GLuint texture = handle.Get()->GetTexture();
+    EXPECT_TRUE(glIsTexture(texture));
+    handle.Release();
+    EXPECT_FALSE(glIsTexture(texture));
+}
+
+} // namespace
