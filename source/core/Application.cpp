@@ -3,8 +3,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "core/EngineEvents.h"
+#include "core/SceneManager.h"
 #include "platform/ConsoleColour.h"
 #include "platform/ShaderContext.h"
+#include "render/TextureDDS.h"
+#include "resources/Sound.h"
 
 ShaderContext* CgContext = nullptr;
 ShaderProfile VertexProfile = SHADER_PROFILE_UNKNOWN;
@@ -82,4 +86,24 @@ void RedirectStream(std::ostream& stream, const std::string& fileName)
     stream << "Tarnhal" << std::endl;
     stream << "line is directly written to the file" << std::endl;
     stream.rdbuf(previous);
+}
+
+bool RunFrame(SceneManager* sceneManager, Window* window)
+{
+    if (!sceneManager->Tick())
+        return false;
+    sceneManager->Post(new FrameEvent(sceneManager->GetTimeStep(), sceneManager->GetTime(),
+                                      sceneManager, window));
+    sceneManager->RenderFrame();
+    sceneManager->CleanUpObjects();
+    return true;
+}
+
+void RegisterTypes(SceneManager* sceneManager)
+{
+    sceneManager->RegisterType<SceneManager>(SceneManager());
+
+    sceneManager->RegisterResourceType<TextureDDS>(TextureDDS(), "dds");
+    sceneManager->RegisterResourceType<Sound>(Sound(), "wav");
+    sceneManager->RegisterResourceType<Sound>(Sound(), "ogg");
 }

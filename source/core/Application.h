@@ -10,7 +10,9 @@
 
 #include "platform/ShaderRuntime.h"
 
+class SceneManager;
 class ShaderContext;
+class Window;
 
 // Made by InitCg; null / unknown until then (and after a failed start).
 extern ShaderContext* CgContext;
@@ -37,6 +39,16 @@ void CgErrorCallback();
 std::ostream& ConsoleRed(std::ostream& stream);
 std::ostream& ConsoleGreen(std::ostream& stream);
 std::ostream& ConsoleNormal(std::ostream& stream);
+
+// One iteration of the main loop: the tick, a FrameEvent (time step, time,
+// the manager and window) posted for the tick after next, the render queue
+// flushed, then deferred deletions and a pending scene switch. False when the
+// tick ended the game; nothing is posted or drawn then.
+bool RunFrame(SceneManager* sceneManager, Window* window);
+
+// Registers the entity types and the resource file extensions of the game
+// with the manager, in their fixed order.
+void RegisterTypes(SceneManager* sceneManager);
 
 // Writes the product name line and "line is directly written to the file"
 // into the named file through stream, whose own buffer is swapped out for the

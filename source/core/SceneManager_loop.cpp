@@ -1,0 +1,148 @@
+#include "core/SceneManager.h"
+
+#include <iostream>
+
+#include <SDL.h>
+
+#include "core/CfoDocument.h"
+#include "core/EngineEvents.h"
+#include "core/EngineSettings.h"
+#include "gl/GLUtils.h"
+#include "gl/Window.h"
+
+bool SceneManager::Tick()
+{
+    float now = SDL_GetTicks() / 1000.0f;
+    mTimeStep = now - mLastTime;
+    mLastTime = now;
+    mCollisionManager.Update(mTimeStep, now);
+    return mEventManager.Update(now);
+}
+
+bool SceneManager::OnFrameEvent(FrameEvent* event)
+{
+    if (event->sceneManager)
+        event->sceneManager->AddToRenderQueue(this);
+    SDL_Event sdlEvent;
+    while (SDL_PollEvent(&sdlEvent)) {
+        if (!HandleSdlEvent(sdlEvent))
+            return false;
+    }
+    return true;
+}
+
+bool SceneManager::HandleSdlEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == QuitKey)
+            return false;
+        if (event.key.keysym.sym == SDLK_F2)
+            r_debug_physics = !r_debug_physics;
+        Post(new InputEvent(event));
+        break;
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        Post(new InputEvent(event));
+        break;
+    case SDL_MOUSEMOTION: {
+        // Integer arithmetic, truncating: pixel (799, 599) of 800 x 600 is
+        // (1022, 766) in the 1024 x 768 virtual screen.
+        int x = event.motion.x;
+        int y = event.motion.y;
+        if (ScreenWidth > 0)
+            x = x * VirtualWidth / ScreenWidth;
+        if (ScreenHeight > 0)
+            y = y * VirtualHeight / ScreenHeight;
+        Post(new InputEvent(event, static_cast<float>(x), static_cast<float>(y)));
+        break;
+    }
+    case SDL_QUIT:
+        return false;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool SceneManager::OnDeleteEntityEvent(DeleteEntityEvent* event)
+{
+    // Posted before the last clean-up, so an address deleted there means the
+    // deleted entity even if a new one lives at it now.
+    if (mDeletedLastCleanUp.count(event->entity) == 0)
+        mPendingDeletions.push_back(event->entity);
+    return true;
+}
+
+bool SceneManager::OnLoadGameEvent(LoadGameEvent* event)
+{
+    mPendingSceneFile = event->fileName;
+    return true;
+}
+
+void SceneManager::CleanUpObjects()
+{
+    mDeletedLastCleanUp.clear();
+    std::list<Entity*> pending;
+    pending.swap(mPendingDeletions);
+    for (Entity* entity : pending)
+        DeletePending(entity);
+    if (mPendingSceneFile.size() > 5)
+        SwitchScene();
+}
+
+void SceneManager::DeletePending(Entity* entity)
+{
+    // Only entities still in the tree below this one are deleted: that drops
+    // the root itself, unlinked entities, repeated requests and entities
+    // already deleted with a subtree, without touching any of them.
+    std::map<const Entity*, Entity*> parents;
+    CollectTree(this, parents);
+    std::map<const Entity*, Entity*>::const_iterator found = parents.find(entity);
+    if (found == parents.end())
+        return;
+    DeleteEntity(entity, found->second);
+}
+
+void SceneManager::DeleteEntity(Entity* entity, Entity* parent)
+{
+    UnregisterTree(entity);
+    DestroyTree(0, entity, 0);
+    parent->RemoveChild(entity);
+    mDeletedLastCleanUp.insert(entity);
+    delete entity;
+}
+
+void SceneManager::SwitchScene()
+{
+    std::string fileName = mPendingSceneFile;
+    mPendingSceneFile.clear();
+    // A file that cannot be read or parsed leaves the current scene playing;
+    // the loader has said why.
+    CfoDocument document;
+    if (!document.Load(fileName))
+        return;
+
+    StopAllSounds();
+    ShowLoadingScreen("Loading...", false);
+
+    Entity* old = FindEntity("game_scene");
+    if (old && old != this) {
+        std::map<const Entity*, Entity*> parents;
+        CollectTree(this, parents);
+        std::map<const Entity*, Entity*>::const_iterator found = parents.find(old);
+        if (found != parents.end())
+            DeleteEntity(old, found->second);
+    }
+
+    ParseScene(&document, this);
+    Entity* scene = FindEntity("game_scene");
+    if (scene && scene != this) {
+        RegisterScene(scene);
+        // A new level starts paused.
+        Post(new ResumeGameEvent(false));
+    } else {
+        std::cout << "SceneManager::CleanUpObjects Scene object not found" << std::endl;
+    }
+}

@@ -1,0 +1,121 @@
+#include "core/SceneManager.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "core/CfoDocument.h"
+#include "core/CfoNode.h"
+
+void SceneManager::ParseScene(CfoNode* node, Entity* parent)
+{
+    ParseSceneNode(node, parent, 0);
+}
+
+void SceneManager::ParseSceneNode(CfoNode* node, Entity* parent, int depth)
+{
+    if (!parent)
+        return;
+    parent->Load(node, &mResourceManager);
+    if (!node)
+        return;
+    ++depth;
+    for (CfoNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        std::string name = child->GetName();
+        if (Entity* entity = mEntityFactory.Create(name)) {
+            entity->SetParent(parent);
+            parent->AddChild(entity);
+            std::cout << std::string(depth, ' ') << "'" << name << "'" << std::endl;
+            ParseSceneNode(child, entity, depth);
+        } else if (name == "require") {
+            Require(child->GetValue(), parent);
+        }
+    }
+}
+
+void SceneManager::Require(const std::string& fileName, Entity* parent)
+{
+    // A file that includes itself, directly or through others, would never end.
+    if (std::find(mRequireStack.begin(), mRequireStack.end(), fileName) != mRequireStack.end()) {
+        std::cout << "Skipping require of '" << fileName << "': it includes itself" << std::endl;
+        return;
+    }
+    if (static_cast<int>(mRequireStack.size()) >= MaxRequireDepth) {
+        std::cout << "Skipping require of '" << fileName << "': nested too deeply" << std::endl;
+        return;
+    }
+    mRequireStack.push_back(fileName);
+    // An unreadable file has printed its message and adds nothing.
+    CfoDocument document;
+    document.Load(fileName);
+    ParseScene(&document, parent);
+    mRequireStack.pop_back();
+}
+
+void SceneManager::RegisterTree(Entity* entity)
+{
+    if (!entity)
+        return;
+    entity->Register(&mEventManager, this, &mCollisionManager);
+    // A copy: registering must not be disturbed by a change of the list.
+    std::vector<Entity*> children = entity->GetChildren();
+    for (Entity* child : children)
+        RegisterTree(child);
+}
+
+void SceneManager::RegisterScene(Entity* entity)
+{
+    RegisterTree(entity);
+}
+
+void SceneManager::UnregisterTree(Entity* entity)
+{
+    if (!entity)
+        return;
+    entity->Unregister(&mEventManager, this, &mCollisionManager);
+    std::vector<Entity*> children = entity->GetChildren();
+    for (Entity* child : children)
+        UnregisterTree(child);
+}
+
+void SceneManager::DestroyTree(int value, Entity* entity, int depth)
+{
+    if (!entity)
+        return;
+    entity->Destroy(value, &mResourceManager);
+    // The scene owns the frustum the queue points at; it is about to go.
+    if (entity->GetTypeName() == "Scene")
+        mRenderQueue.SetCamera(nullptr);
+    while (!entity->GetChildren().empty()) {
+        Entity* child = entity->GetChildren().front();
+        DestroyTree(value, child, depth + 1);
+        // Every occurrence goes, so a child listed twice is deleted once.
+        entity->RemoveChild(child);
+        mDeletedLastCleanUp.insert(child);
+        delete child;
+    }
+}
+
+void SceneManager::DestroyScene(int value, Entity* entity)
+{
+    DestroyTree(value, entity, 0);
+}
+
+void SceneManager::DumpTree(Entity* entity, int depth) const
+{
+    if (!entity)
+        return;
+    for (Entity* child : entity->GetChildren()) {
+        std::cout << std::string(depth, ' ') << child->GetTypeName() << ", " << child->GetName()
+                  << std::endl;
+        DumpTree(child, depth + 1);
+    }
+}
+
+void SceneManager::CollectTree(Entity* entity, std::map<const Entity*, Entity*>& parents) const
+{
+    for (Entity* child : entity->GetChildren()) {
+        // A child listed twice, or a loop in the lists, is walked once.
+        if (parents.emplace(child, entity).second)
+            CollectTree(child, parents);
+    }
+}
