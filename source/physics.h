@@ -1,6 +1,7 @@
 #ifndef TARNHAL_PHYSICS_H
 #define TARNHAL_PHYSICS_H
 
+#include <cstddef>
 #include <list>
 
 class EventManager;

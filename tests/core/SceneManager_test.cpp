@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <physfs.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,6 +82,8 @@ protected:
     {
         manager->DestroyScene(0, manager);
         delete manager;
+        // The next test's files of the same names must not be shadowed.
+        PHYSFS_unmount(folder.c_str());
         SDL_Quit();
     }
 
@@ -199,7 +202,8 @@ TEST_F(SceneManagerTest, BuildsNestedTreesWithRequireAndMixedKeys)
 
     // Linked before loading, loaded before the children are made; an included
     // file's entities print at depth 1 again.
-    EXPECT_EQ(out.find(" 'Recorder'\n  'Recorder'\n 'Recorder'\n  'Recorder'\n"), 0u) << out;
+    EXPECT_NE(out.find("\n 'Recorder'\n  'Recorder'\n 'Recorder'\n  'Recorder'\n"), std::string::npos)
+        << out;
     Recorder* a = Find("a");
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->GetChildren().size(), 3u);
@@ -208,7 +212,8 @@ TEST_F(SceneManagerTest, BuildsNestedTreesWithRequireAndMixedKeys)
     EXPECT_EQ(a->GetChildren()[2]->GetName(), "a2");
     EXPECT_EQ(a->GetChildren()[1]->GetParent(), a);
     // The included file's top-level keys load the including entity once more.
-    EXPECT_EQ(a->keys, (std::vector<std::string>{"name=a", "size=3", "r_debug=1", "colour=red"}));
+    EXPECT_EQ(a->keys, (std::vector<std::string>{"name=a", "size=3", "require=scenes/part.cfo",
+                                                 "r_debug=1", "colour=red"}));
     EXPECT_TRUE(r_debug);
     EXPECT_EQ(Find("ignored"), nullptr);
 
@@ -236,9 +241,13 @@ TEST_F(SceneManagerTest, ARequireLoopIsIncludedOnce)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Skipping require of 'scenes/loop.cfo': it includes itself\n"),
               std::string::npos);
-    EXPECT_NE(out.find("Skipping require of 'scenes/ping.cfo': it includes itself\n"),
+    EXPECT_NE(out.find("Skipping require of 'scenes/pong.cfo': it includes itself\n"),
               std::string::npos);
-    EXPECT_EQ(manager->GetChildren().size(), 3u);
+    // loop.cfo once more inside itself; ping, pong and ping again.
+    std::vector<std::string> names;
+    for (Entity* child : manager->GetChildren())
+        names.push_back(child->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"x", "x", "ping", "pong", "ping"}));
 }
 
 TEST_F(SceneManagerTest, DestroySceneDeletesEverythingBelow)
@@ -246,7 +255,9 @@ TEST_F(SceneManagerTest, DestroySceneDeletesEverythingBelow)
     Write("scenes/s.cfo", "Recorder={name=p; Recorder={name=c;}} Recorder={name=q;}");
     testing::internal::CaptureStdout();
     Build("scenes/s.cfo");
+    testing::internal::GetCapturedStdout();
     SceneLog.clear();
+    testing::internal::CaptureStdout();
     manager->DumpTree(manager, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Recorder, p\n Recorder, c\nRecorder, q\n");

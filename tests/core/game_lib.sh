@@ -1,0 +1,94 @@
+# Shared steps of the end-to-end tests of the staged game. Sourced by the
+# *_e2e.sh scripts, which run under a screen of their own (tools/with-xvfb).
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Copies the staged tree into a fresh scratch folder.
+stage_copy() {
+  local stage=$1 scratch=$2
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  cp -r "$stage/." "$scratch/"
+}
+
+# Starts PROGRAM [ARGS] in BIN with its console output in OUT; sets GAME_PID.
+start_game() {
+  local bin=$1 out=$2 program=$3
+  shift 3
+  (cd "$bin" && exec "./$program" "$@" >"$out" 2>&1) &
+  GAME_PID=$!
+}
+
+# The id of the game's window once it is mapped, or empty after TIMEOUT s.
+wait_window() {
+  local timeout=${1:-60}
+  timeout "$timeout" xdotool search --sync --onlyvisible --name '^Orlec$' 2>/dev/null | head -n1
+}
+
+# Waits up to TIMEOUT s for GAME_PID to end and sets EXIT_STATUS to its exit
+# status, or to "running" (after killing it) when it did not end. Must run in
+# the shell that started the game, not in a subshell.
+wait_exit() {
+  local timeout=${1:-30} i
+  for ((i = 0; i < timeout * 10; i++)); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    kill "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    EXIT_STATUS=running
+    return
+  fi
+  EXIT_STATUS=0
+  wait "$GAME_PID" || EXIT_STATUS=$?
+}
+
+# Runs a program that must stop during start-up; sets EXIT_STATUS.
+run_to_end() {
+  local bin=$1 out=$2 program=$3
+  shift 3
+  start_game "$bin" "$out" "$program" "$@"
+  wait_exit 60
+}
+
+# "R G B" of the pixel at X Y of a picture file.
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# Checks that a picture of WIDTHxHEIGHT shows the cleared grey frame.
+expect_cleared_frame() {
+  local shot=$1 width=$2 height=$3 size p
+  size=$(identify -format '%wx%h' "$shot")
+  [ "$size" = "${width}x${height}" ] || fail "screenshot is $size, not ${width}x${height}"
+  for p in "10 10" "$((width / 2)) $((height / 2))" "$((width - 10)) $((height - 10))"; do
+    read -r r g b <<<"$(pixel "$shot" $p)"
+    for c in $r $g $b; do
+      [ "$c" -ge 74 ] && [ "$c" -le 79 ] || fail "pixel ($p) is $r $g $b, not the grey clear colour"
+    done
+  done
+}
+
+# Presses KEY in the game's window with real X input.
+press_key() {
+  local window=$1 key=$2
+  xdotool mousemove --window "$window" 20 20
+  sleep 0.2
+  xdotool key "$key"
+}
+
+# Checks the banner, the GL lines and the limits in an output file.
+expect_banner() {
+  local out=$1 version=$2
+  [ "$(sed -n 1p "$out")" = "Tarnhal" ] || fail "first line is not the product name: $(head -n3 "$out")"
+  [ "$(sed -n 2p "$out")" = "Version: $version" ] || fail "no version line $version"
+  [ "$(sed -n 3p "$out")" = "========================================" ] || fail "no rule under the banner"
+  local line
+  for line in "Vendor: " "Renderer: " "Version: [0-9]" "Using 'arbvp1', 'arbfp1'" \
+    " MAX_ANISOTROPY [0-9]" " MULTISAMPLE [0-9]" " MAX_TEXTURE_UNITS [0-9]" \
+    " MAX_ELEMENTS_VERTICES [0-9]" " MAX_ELEMENTS_INDICES [0-9]"; do
+    grep -q "^$line" "$out" || fail "no line '$line' in the output"
+  done
+  [ "$(grep -c '^========================================$' "$out")" = 2 ] || fail "the closing rule is missing"
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Tarnhal from the staged tree: writes its output to stdout.txt (no empty
+# output file is left behind), shows the cleared frame, ignores "q" and ends
+# with status 0 on F4.
+set -uo pipefail
+stage=$1
+scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${TARNHAL_E2E_SCREEN:-}" ]; then
+  cd "${TARNHAL_SOURCE_DIR:-$here/../..}" || exit 1
+  TARNHAL_E2E_SCREEN=1 exec tools/with-xvfb bash "$here/$(basename "$0")" "$stage" "$scratch"
+fi
+. "$here/game_lib.sh"
+export SDL_AUDIODRIVER=dummy
+
+stage_copy "$stage" "$scratch"
+bin="$scratch/bin"
+
+start_game "$bin" "$scratch/console.txt" Tarnhal
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$scratch/console.txt" "$bin"/std*.txt 2>/dev/null; fail "no game window"; }
+sleep 2
+import -window "$window" "$scratch/frame.png"
+expect_cleared_frame "$scratch/frame.png" 800 600
+press_key "$window" q
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "q ended the release build"
+press_key "$window" F4
+wait_exit 30
+status=$EXIT_STATUS
+[ "$status" = 0 ] || { cat "$bin"/std*.txt 2>/dev/null; fail "F4 gave status $status"; }
+
+[ -s "$scratch/console.txt" ] && fail "the release build wrote to the console: $(head -n3 "$scratch/console.txt")"
+[ -s "$bin/stdout.txt" ] || fail "no stdout.txt with the output"
+expect_banner "$bin/stdout.txt" "0, 0, 0, 380"
+for f in stdout.txt stderr.txt; do
+  if [ -e "$bin/$f" ] && [ ! -s "$bin/$f" ]; then fail "an empty $f was left behind"; fi
+done
+
+# Without the configuration file it stops, with the message in stdout.txt.
+rm "$bin/data/conf_pc.cfo" "$bin/stdout.txt"
+rm -f "$bin/stderr.txt"
+run_to_end "$bin" "$scratch/noconf.txt" Tarnhal
+status=$EXIT_STATUS
+[ "$status" != 0 ] && [ "$status" != running ] || fail "a missing configuration gave status $status"
+grep -q '^Could not read configuration file$' "$bin/stdout.txt" || fail "no configuration message in stdout.txt"
+if [ -e "$bin/stderr.txt" ] && [ ! -s "$bin/stderr.txt" ]; then fail "an empty stderr.txt was left behind"; fi
+echo "ok"
