@@ -7,7 +7,9 @@
 #include "core/SceneManager.h"
 #include "platform/ConsoleColour.h"
 #include "platform/ShaderContext.h"
+#include "render/FontResource.h"
 #include "render/TextureDDS.h"
+#include "render/TextureTGA.h"
 #include "resources/Sound.h"
 
 ShaderContext* CgContext = nullptr;
@@ -104,6 +106,8 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<SceneManager>(SceneManager());
 
     sceneManager->RegisterResourceType<TextureDDS>(TextureDDS(), "dds");
+    sceneManager->RegisterResourceType<TextureTGA>(TextureTGA(), "tga");
+    sceneManager->RegisterResourceType<FontResource>(FontResource(), "glf");
     sceneManager->RegisterResourceType<Sound>(Sound(), "wav");
     sceneManager->RegisterResourceType<Sound>(Sound(), "ogg");
 }
