@@ -2,6 +2,11 @@
 
 #include "gl/GLEntryPoints.h"
 #include "gl/Window.h"
+#include "math/kaxisalignedbox.h"
+#include "math/kmath.h"
+#include "math/kvector2.h"
+#include "math/kvector3.h"
+#include "platform/AuxShapes.h"
 #include "render/FontResource.h"
 #include "resources/ResourceHandle.h"
 
@@ -15,7 +20,6 @@ namespace {
 // DrawQuad's arrays: positions rewritten on each call, texture coordinates fixed.
 float QuadVertices[8];
 const float QuadTexCoords[8] = {0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f};
-const float kPi = 3.14159265358979323846f;
 
 } // namespace
 
@@ -104,8 +108,8 @@ std::vector<float> CircleOutline(float radius, int segments)
         return points;
     const float step = 360.0f / static_cast<float>(segments);
     for (float a = 0.0f; a <= 360.0f; a += step) {
-        points.push_back(std::cos(a * kPi / 180.0f) * radius);
-        points.push_back(std::sin(a * kPi / 180.0f) * radius);
+        points.push_back(std::cos(a * KMath::PI / 180.0f) * radius);
+        points.push_back(std::sin(a * KMath::PI / 180.0f) * radius);
     }
     points.push_back(radius);
     points.push_back(0.0f);
@@ -133,7 +137,7 @@ void DrawDisc(float radius, float x, float y, float z, int segments)
     const float step = 360.0f / static_cast<float>(segments);
     glBegin(GL_POLYGON);
     for (int i = 0; i < segments; ++i) {
-        const float a = i * step * kPi / 180.0f;
+        const float a = i * step * KMath::PI / 180.0f;
         glVertex3f(x + std::cos(a) * radius, y + std::sin(a) * radius, z);
     }
     glEnd();
@@ -142,6 +146,63 @@ void DrawDisc(float radius, float x, float y, float z, int segments)
 void DrawDisc(float radius, float z, int segments)
 {
     DrawDisc(radius, 0.0f, 0.0f, z, segments);
+}
+
+void DrawArrow(const KVector2& position, const KVector2& direction, float scale, unsigned int colour)
+{
+    const float angle = KMath::RadiansToDegrees(KMath::ATan2(direction.y, direction.x));
+    glPushMatrix();
+    glTranslatef(position.x, position.y, 0.0f);
+    glRotatef(angle, 0.0f, 0.0f, 1.0f);
+    glScalef(scale, scale, 1.0f);
+    glColor4ub(static_cast<GLubyte>(ColourRed(colour)), static_cast<GLubyte>(ColourGreen(colour)),
+               static_cast<GLubyte>(ColourBlue(colour)), static_cast<GLubyte>(ColourAlpha(colour)));
+    glBegin(GL_LINES);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(0.75f, 0.2f);
+    glVertex2f(1.0f, 0.0f);
+    glVertex2f(0.75f, -0.2f);
+    glEnd();
+    glPopMatrix();
+}
+
+void DrawAxes(float length)
+{
+    // Per axis: colour, end point, and the rotation turning the cone's +z onto it.
+    const struct {
+        float r, g, b;
+        float x, y, z;
+        float angle, ax, ay, az;
+    } axes[] = {{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 90.0f, 0.0f, 1.0f, 0.0f},
+                {0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, -90.0f, 1.0f, 0.0f, 0.0f},
+                {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 90.0f, 0.0f, 0.0f, 1.0f}};
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    for (const auto& axis : axes) {
+        glColor3f(axis.r, axis.g, axis.b);
+        glPushMatrix();
+        glTranslatef(axis.x * length, axis.y * length, axis.z * length);
+        glRotatef(axis.angle, axis.ax, axis.ay, axis.az);
+        AuxSolidCone(0.1 * length, 0.5 * length);
+        glPopMatrix();
+        glBegin(GL_LINES);
+        glVertex3f(0.0f, 0.0f, 0.0f);
+        glVertex3f(axis.x * length, axis.y * length, axis.z * length);
+        glEnd();
+    }
+    glPopMatrix();
+}
+
+void DrawBox(KAxisAlignedBox box)
+{
+    const KVector3 centre = box.GetCenter();
+    const KVector3 size = box.GetSize();
+    glPushMatrix();
+    glTranslatef(centre.x, centre.y, centre.z);
+    AuxWireBox(size.x, size.y, size.z);
+    glPopMatrix();
 }
 
 void GridLines(float c, float spacing, int levels, float extent, std::vector<GridLine>& out)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-class KVector2;
-class KAxisAlignedBox;
+#include "math/kaxisalignedbox.h"
+#include "math/kvector2.h"
 
 // Whole-word search of a blank-separated extension list. A null list names
 // nothing. Prints nothing.

@@ -72,20 +72,15 @@ void FontResource::DrawTextCentered(std::string text, float scale, float x, floa
     glDisable(GL_FOG);
     glPushMatrix();
     BeginText();
-    float width = 0.0f;
-    float height = 0.0f;
-    MeasureText(text, 1.0f, &width, &height);
-    width *= scale;
-    height *= scale;
+    const KVector2 size = MeasureText(text, 1.0f) * scale;
     // A negative vertical scale turns the quads towards +y.
-    mFont.DrawString(text.c_str(), scale, -scale, x - width / 2.0f, y - height / 2.0f);
+    mFont.DrawString(text.c_str(), scale, -scale, x - size.x / 2.0f, y - size.y / 2.0f);
     EndText();
 }
 
-void FontResource::MeasureText(const std::string& text, float scale, float* width, float* height) const
+KVector2 FontResource::MeasureText(std::string text, float scale) const
 {
     TextSize size;
     mFont.GetStringSize(text.c_str(), &size);
-    *width = static_cast<float>(size.width) * scale;
-    *height = static_cast<float>(size.height) * scale;
+    return KVector2(static_cast<float>(size.width) * scale, static_cast<float>(size.height) * scale);
 }

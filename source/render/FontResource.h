@@ -1,6 +1,7 @@
 #ifndef TARNHAL_RENDER_FONTRESOURCE_H
 #define TARNHAL_RENDER_FONTRESOURCE_H
 
+#include "math/kvector2.h"
 #include "render/BitmapFont.h"
 #include "resources/Resource.h"
 
@@ -32,7 +33,7 @@ public:
 
     // The text's pixel width and height at scale 1 (truncated to whole
     // pixels), each then multiplied by `scale`.
-    void MeasureText(const std::string& text, float scale, float* width, float* height) const;
+    KVector2 MeasureText(std::string text, float scale) const;
 
     const BitmapFont& GetFont() const { return mFont; }
     unsigned int GetTexture() const { return mTexture; }

@@ -153,14 +153,12 @@ TEST_F(GLFonts, TextCoversTheMeasuredArea)
 {
     ResourceHandle<FontResource> font;
     ASSERT_TRUE(manager.Get(font, "system/tahoma2.glf"));
-    float width = 0.0f;
-    float height = 0.0f;
-    font.Get()->MeasureText("Tarnhal loads", 1.0f, &width, &height);
-    float half = 0.0f;
-    float halfHeight = 0.0f;
-    font.Get()->MeasureText("Tarnhal loads", 0.5f, &half, &halfHeight);
-    EXPECT_FLOAT_EQ(half, width * 0.5f);
-    EXPECT_FLOAT_EQ(halfHeight, height * 0.5f);
+    const KVector2 size = font.Get()->MeasureText("Tarnhal loads", 1.0f);
+    const KVector2 half = font.Get()->MeasureText("Tarnhal loads", 0.5f);
+    EXPECT_FLOAT_EQ(half.x, size.x * 0.5f);
+    EXPECT_FLOAT_EQ(half.y, size.y * 0.5f);
+    const int width = static_cast<int>(size.x);
+    const int height = static_cast<int>(size.y);
 
     // In a y-down frame the text starting at (40, 60) is drawn from (40, -60).
     font.Get()->DrawText("Tarnhal loads", 1.0f, 40.0f, -60.0f);
@@ -170,12 +168,12 @@ TEST_F(GLFonts, TextCoversTheMeasuredArea)
     ASSERT_FALSE(box.empty);
     EXPECT_GE(box.x0, 40);
     EXPECT_LE(box.x0, 44);
-    EXPECT_LE(box.x1, 40 + static_cast<int>(width));
-    EXPECT_GE(box.x1, 40 + static_cast<int>(width) - 8);
+    EXPECT_LE(box.x1, 40 + width);
+    EXPECT_GE(box.x1, 40 + width - 8);
     EXPECT_GE(box.y0, 60);
-    EXPECT_LE(box.y1, 60 + static_cast<int>(height));
+    EXPECT_LE(box.y1, 60 + height);
     // Capitals reach well up into the line.
-    EXPECT_LE(box.y0, 60 + static_cast<int>(height) / 3);
+    EXPECT_LE(box.y0, 60 + height / 3);
 
     EXPECT_FALSE(glIsEnabled(GL_FOG));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -191,11 +189,9 @@ TEST_F(GLFonts, CentredTextSitsAroundThePoint)
     const Box box = gltest::BrightBox(picture, 128, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
     ASSERT_FALSE(box.empty);
     EXPECT_NEAR((box.x0 + box.x1) / 2.0, 400.0, 4.0);
-    float width = 0.0f;
-    float height = 0.0f;
-    font.Get()->MeasureText("MMMM", 1.0f, &width, &height);
-    EXPECT_GE(box.y0, 300 - static_cast<int>(height) / 2);
-    EXPECT_LE(box.y1, 300 + static_cast<int>(height) / 2 + 1);
+    const KVector2 size = font.Get()->MeasureText("MMMM", 1.0f);
+    EXPECT_GE(box.y0, 300 - static_cast<int>(size.y) / 2);
+    EXPECT_LE(box.y1, 300 + static_cast<int>(size.y) / 2 + 1);
 }
 
 TEST_F(GLFonts, DrawTextSetsFiltersOnTheFontTexture)
@@ -224,11 +220,9 @@ TEST_F(GLFonts, MissingOrEmptyFontFailsAndKeepsNoTexture)
         EXPECT_FALSE(font.GetFont().HasGlyphs()) << name;
         // Drawing and measuring an empty font are harmless.
         font.DrawText("abc", 1.0f, 0.0f, 0.0f);
-        float width = 1.0f;
-        float height = 1.0f;
-        font.MeasureText("abc", 1.0f, &width, &height);
-        EXPECT_EQ(width, 0.0f);
-        EXPECT_EQ(height, 0.0f);
+        const KVector2 size = font.MeasureText("abc", 1.0f);
+        EXPECT_EQ(size.x, 0.0f);
+        EXPECT_EQ(size.y, 0.0f);
     }
     ResourceHandle<FontResource> handle;
     testing::internal::CaptureStdout();
