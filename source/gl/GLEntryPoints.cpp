@@ -90,8 +90,8 @@ void GLEntryPoints::LoadTextureCalls(const char* extensions)
         CompressedTexImage2D = nullptr;
 
     if (ExtensionListHas(extensions, "GL_ARB_multitexture"))
-        HasMultitexture = Lookup(ActiveTexture, "glActiveTextureARB") &
-                          Lookup(ClientActiveTexture, "glClientActiveTextureARB") &
+        HasMultitexture = Lookup(ActiveTexture, "glActiveTextureARB") &&
+                          Lookup(ClientActiveTexture, "glClientActiveTextureARB") &&
                           Lookup(MultiTexCoord2f, "glMultiTexCoord2fARB");
     if (!HasMultitexture) {
         ActiveTexture = nullptr;
@@ -100,7 +100,7 @@ void GLEntryPoints::LoadTextureCalls(const char* extensions)
     }
 
     if (ExtensionListHas(extensions, "GL_ARB_transpose_matrix"))
-        HasTransposeMatrix = Lookup(LoadTransposeMatrixf, "glLoadTransposeMatrixfARB") &
+        HasTransposeMatrix = Lookup(LoadTransposeMatrixf, "glLoadTransposeMatrixfARB") &&
                              Lookup(MultTransposeMatrixf, "glMultTransposeMatrixfARB");
     if (!HasTransposeMatrix) {
         LoadTransposeMatrixf = nullptr;
@@ -111,12 +111,12 @@ void GLEntryPoints::LoadTextureCalls(const char* extensions)
 void GLEntryPoints::LoadDrawCalls(const char* extensions)
 {
     if (ExtensionListHas(extensions, "GL_ARB_vertex_buffer_object"))
-        HasBufferObjects = Lookup(GenBuffers, "glGenBuffersARB") &
-                           Lookup(DeleteBuffers, "glDeleteBuffersARB") &
-                           Lookup(BindBuffer, "glBindBufferARB") &
-                           Lookup(BufferData, "glBufferDataARB") &
-                           Lookup(BufferSubData, "glBufferSubDataARB") &
-                           Lookup(MapBuffer, "glMapBufferARB") &
+        HasBufferObjects = Lookup(GenBuffers, "glGenBuffersARB") &&
+                           Lookup(DeleteBuffers, "glDeleteBuffersARB") &&
+                           Lookup(BindBuffer, "glBindBufferARB") &&
+                           Lookup(BufferData, "glBufferDataARB") &&
+                           Lookup(BufferSubData, "glBufferSubDataARB") &&
+                           Lookup(MapBuffer, "glMapBufferARB") &&
                            Lookup(UnmapBuffer, "glUnmapBufferARB");
     if (!HasBufferObjects) {
         GenBuffers = nullptr;
@@ -129,7 +129,7 @@ void GLEntryPoints::LoadDrawCalls(const char* extensions)
     }
 
     if (ExtensionListHas(extensions, "GL_EXT_multi_draw_arrays"))
-        HasMultiDraw = Lookup(MultiDrawArrays, "glMultiDrawArraysEXT") &
+        HasMultiDraw = Lookup(MultiDrawArrays, "glMultiDrawArraysEXT") &&
                        Lookup(MultiDrawElements, "glMultiDrawElementsEXT");
     if (!HasMultiDraw) {
         MultiDrawArrays = nullptr;
@@ -146,18 +146,18 @@ void GLEntryPoints::LoadPrograms(const char* extensions)
 {
     if (ExtensionListHas(extensions, "GL_ARB_vertex_program") ||
         ExtensionListHas(extensions, "GL_ARB_fragment_program"))
-        HasPrograms = Lookup(ProgramString, "glProgramStringARB") &
-                      Lookup(BindProgram, "glBindProgramARB") &
-                      Lookup(DeletePrograms, "glDeleteProgramsARB") &
-                      Lookup(GenPrograms, "glGenProgramsARB") &
-                      Lookup(GetProgramiv, "glGetProgramivARB") &
-                      Lookup(ProgramEnvParameter4f, "glProgramEnvParameter4fARB") &
-                      Lookup(ProgramEnvParameter4fv, "glProgramEnvParameter4fvARB") &
-                      Lookup(ProgramLocalParameter4f, "glProgramLocalParameter4fARB") &
-                      Lookup(ProgramLocalParameter4fv, "glProgramLocalParameter4fvARB") &
-                      Lookup(VertexAttribPointer, "glVertexAttribPointerARB") &
-                      Lookup(EnableVertexAttribArray, "glEnableVertexAttribArrayARB") &
-                      Lookup(DisableVertexAttribArray, "glDisableVertexAttribArrayARB") &
+        HasPrograms = Lookup(ProgramString, "glProgramStringARB") &&
+                      Lookup(BindProgram, "glBindProgramARB") &&
+                      Lookup(DeletePrograms, "glDeleteProgramsARB") &&
+                      Lookup(GenPrograms, "glGenProgramsARB") &&
+                      Lookup(GetProgramiv, "glGetProgramivARB") &&
+                      Lookup(ProgramEnvParameter4f, "glProgramEnvParameter4fARB") &&
+                      Lookup(ProgramEnvParameter4fv, "glProgramEnvParameter4fvARB") &&
+                      Lookup(ProgramLocalParameter4f, "glProgramLocalParameter4fARB") &&
+                      Lookup(ProgramLocalParameter4fv, "glProgramLocalParameter4fvARB") &&
+                      Lookup(VertexAttribPointer, "glVertexAttribPointerARB") &&
+                      Lookup(EnableVertexAttribArray, "glEnableVertexAttribArrayARB") &&
+                      Lookup(DisableVertexAttribArray, "glDisableVertexAttribArrayARB") &&
                       Lookup(VertexAttrib4f, "glVertexAttrib4fARB");
     if (!HasPrograms) {
         ProgramString = nullptr;
