@@ -3,6 +3,9 @@
 #include "core/VirtualFile.h"
 #include "gl/GLEntryPoints.h"
 
+#include <cstdio>
+#include <vector>
+
 TextureTGA::TextureTGA() = default;
 
 TextureTGA::~TextureTGA() = default;
@@ -28,6 +31,22 @@ std::unique_ptr<TgaImage> TextureTGA::ReadImage(const std::string& fileName)
         return nullptr;
     std::unique_ptr<TgaImage> image(new TgaImage());
     if (!image->Decode(reinterpret_cast<const unsigned char*>(file.GetBuffer()), static_cast<std::size_t>(length)))
+        return nullptr;
+    return image;
+}
+
+std::unique_ptr<TgaImage> TextureTGA::ReadImageFile(const std::string& fileName)
+{
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr)
+        return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(file);
+    std::unique_ptr<TgaImage> image(new TgaImage());
+    if (!image->Decode(bytes.data(), bytes.size()))
         return nullptr;
     return image;
 }

@@ -24,6 +24,8 @@ public:
 
     // Reads and decodes a file through the virtual file system; null on failure.
     static std::unique_ptr<TgaImage> ReadImage(const std::string& fileName);
+    // The same from a plain file, named relative to the working folder.
+    static std::unique_ptr<TgaImage> ReadImageFile(const std::string& fileName);
 
     static ResourceKind Kind();
     bool IsKind(ResourceKind kind) const override;

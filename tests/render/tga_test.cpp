@@ -1,3 +1,4 @@
+#include "render/TextureTGA.h"
 #include "render/TgaImage.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,17 @@ TEST(TgaImage, GeneratedRawAndRunLengthFilesDecodeAlike)
     // Top-left quadrant red, bottom-right white.
     EXPECT_EQ(Bytes(a.pixels.begin(), a.pixels.begin() + 3), (Bytes{255, 0, 0}));
     EXPECT_EQ(Bytes(a.pixels.end() - 3, a.pixels.end()), (Bytes{255, 255, 255}));
+}
+
+TEST(TextureTGA, ReadsPlainFilesToo)
+{
+    const std::string folder = TARNHAL_SOURCE_DIR "/data/resources/textures/test/";
+    const std::unique_ptr<TgaImage> image = TextureTGA::ReadImageFile(folder + "quadrants_rle.tga");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->channels, 3);
+    EXPECT_FALSE(TextureTGA::ReadImageFile(folder + "missing.tga"));
+    EXPECT_FALSE(TextureTGA::ReadImageFile(folder + "quadrants.dds"));
 }
 
 } // namespace
