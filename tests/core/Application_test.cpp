@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/SceneManager.h"
 #include "platform/ShaderContext.h"
+#include "render/FontResource.h"
+#include "render/TextureDDS.h"
+#include "render/TextureTGA.h"
+#include "resources/Sound.h"
 
 #include <fstream>
 #include <sstream>
@@ -54,4 +59,29 @@ TEST(Application, LimitsStartAtTheirDefaults)
     EXPECT_EQ(MaxTextureUnits, 1);
     EXPECT_EQ(MaxElementsVertices, 0);
     EXPECT_EQ(MaxElementsIndices, 0);
+}
+
+TEST(Application, RegistersTheEngineTypesAndResourceExtensions)
+{
+    SceneManager manager;
+    RegisterTypes(&manager);
+    Entity* made = manager.GetEntityFactory()->Create("SceneManager");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTypeName(), "SceneManager");
+    delete made;
+    struct Case
+    {
+        const char* extension;
+        ResourceKind kind;
+    } cases[] = {
+        {"dds", TextureDDS::Kind()}, {"tga", TextureTGA::Kind()}, {"glf", FontResource::Kind()},
+        {"wav", Sound::Kind()},      {"ogg", Sound::Kind()},
+    };
+    for (const Case& c : cases) {
+        Resource* resource = manager.GetResourceManager()->Create(c.extension);
+        ASSERT_NE(resource, nullptr) << c.extension;
+        EXPECT_TRUE(resource->IsKind(c.kind)) << c.extension;
+        delete resource;
+    }
+    EXPECT_EQ(manager.GetResourceManager()->Create("obj"), nullptr);
 }
