@@ -136,7 +136,11 @@ void SceneManager::SwitchScene()
             DeleteEntity(old, found->second);
     }
 
+    // The scene file counts as being included, so one that requires itself
+    // is not read twice.
+    mRequireStack.push_back(fileName);
     ParseScene(&document, this);
+    mRequireStack.pop_back();
     Entity* scene = FindEntity("game_scene");
     if (scene && scene != this) {
         RegisterScene(scene);

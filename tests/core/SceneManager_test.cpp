@@ -248,6 +248,27 @@ TEST_F(SceneManagerTest, ARequireLoopIsIncludedOnce)
     for (Entity* child : manager->GetChildren())
         names.push_back(child->GetName());
     EXPECT_EQ(names, (std::vector<std::string>{"x", "x", "ping", "pong", "ping"}));
+
+    // A scene switched to is not included again by its own require.
+    Write("scenes/self.cfo", "Scene={name=game_scene;} require=\"scenes/self.cfo\";");
+    testing::internal::CaptureStdout();
+    LoadGameEvent event("scenes/self.cfo");
+    manager->OnLoadGameEvent(&event);
+    manager->CleanUpObjects();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Skipping require of 'scenes/self.cfo': it includes itself\n"),
+              std::string::npos);
+    EXPECT_EQ(manager->GetChildren().size(), 6u);
+
+    // A long chain of distinct files stops at the depth limit.
+    for (int i = 0; i < 20; ++i)
+        Write("scenes/chain" + std::to_string(i) + ".cfo",
+              "require=\"scenes/chain" + std::to_string(i + 1) + ".cfo\";");
+    testing::internal::CaptureStdout();
+    Build("scenes/chain0.cfo");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Skipping require of 'scenes/chain17.cfo': nested too deeply\n"),
+              std::string::npos);
 }
 
 TEST_F(SceneManagerTest, DestroySceneDeletesEverythingBelow)
