@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -84,16 +85,32 @@ TEST(Window, ScreenSizeComesFromTheOpenedSurface)
     EXPECT_EQ(ScreenWidth, 640);
 }
 
+TEST(Window, MultisampleAsksForThatManySamples)
+{
+    Window window;
+    std::unique_ptr<CfoNode> node = WindowNode({{"multisample", "4"}});
+    ASSERT_TRUE(window.Init(node.get()));
+    EXPECT_EQ(window.GetMultisample(), 4u);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES_ARB, &samples);
+    EXPECT_EQ(samples, 4);
+    EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE_ARB));
+}
+
 TEST(Window, RefusedMultisampleModeIsRetriedWithout)
 {
+    // Mesa's software renderer has no 64-sample visual.
     Window window;
     std::unique_ptr<CfoNode> node = WindowNode({{"multisample", "64"}});
     testing::internal::CaptureStdout();
     ASSERT_TRUE(window.Init(node.get()));
     const std::string out = testing::internal::GetCapturedStdout();
-    if (window.GetMultisample() == 0) {
-        EXPECT_NE(out.find("trying without multisampling"), std::string::npos) << out;
-    }
+    EXPECT_EQ(out.find("SDL Video mode with 64 samples failed, trying without multisampling: "), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_EQ(window.GetMultisample(), 0u);
+    GLint samples = -1;
+    glGetIntegerv(GL_SAMPLES_ARB, &samples);
+    EXPECT_EQ(samples, 0);
 }
 
 TEST(Window, FullscreenReadsOnlyNumbers)
@@ -115,6 +132,25 @@ TEST(Window, PrintsTheGLStrings)
     EXPECT_EQ(out.find("Vendor: "), 0u);
     EXPECT_NE(out.find("\nRenderer: "), std::string::npos);
     EXPECT_NE(out.find("\nVersion: "), std::string::npos);
+}
+
+TEST(Window, Ortho2DCentresTheVirtualScreen)
+{
+    Window window;
+    std::unique_ptr<CfoNode> node = WindowNode({});
+    ASSERT_TRUE(window.Init(node.get()));
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(5.0f, 0.0f, 0.0f);
+    window.SetOrtho2D();
+    GLfloat projection[16] = {};
+    GLfloat modelview[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_FLOAT_EQ(projection[0], 2.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(projection[5], 2.0f / 768.0f);
+    EXPECT_FLOAT_EQ(projection[12], 0.0f);
+    EXPECT_FLOAT_EQ(projection[13], 0.0f);
+    EXPECT_FLOAT_EQ(modelview[12], 0.0f);
 }
 
 TEST(IsExtensionSupported, ReadsTheContextsExtensionString)
