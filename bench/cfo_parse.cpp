@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <string>
 
 namespace
@@ -68,7 +69,11 @@ std::size_t CountNodes(const CfoNode& node)
     return count;
 }
 
-void BM_ParseMesh(benchmark::State& state)
+// With `freshMemory`, the heap gives its free pages back to the system after
+// each parse, so every parse pays for first touching its nodes' memory as the
+// first level load of a run does. Without it, the pages are reused as in later
+// loads.
+void ParseMesh(benchmark::State& state, bool freshMemory)
 {
     const std::string text = MakeMesh();
     std::size_t nodes = 0;
@@ -79,12 +84,24 @@ void BM_ParseMesh(benchmark::State& state)
         state.PauseTiming();
         nodes = CountNodes(*document);
         delete document;
+        if (freshMemory)
+            malloc_trim(0);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes * state.iterations()),
                                                  benchmark::Counter::kIsRate);
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_ParseMesh(benchmark::State& state)
+{
+    ParseMesh(state, false);
+}
+
+void BM_ParseMeshFreshMemory(benchmark::State& state)
+{
+    ParseMesh(state, true);
 }
 
 void BM_Preprocess(benchmark::State& state)
@@ -100,5 +117,6 @@ void BM_Preprocess(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_ParseMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseMesh)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+BENCHMARK(BM_ParseMeshFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Preprocess)->Unit(benchmark::kMillisecond);
