@@ -72,7 +72,7 @@ def cursor(size):
     scale = 4
     big = size * scale
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
-    arrow = [(1, 1), (1, 24), (7, 18), (11, 28), (15, 26), (11, 17), (19, 17)]
+    arrow = [(2, 2), (2, 25), (8, 19), (12, 29), (16, 27), (12, 18), (20, 18)]
     arrow = [(x * scale, y * scale) for x, y in arrow]
     ImageDraw.Draw(img).polygon(arrow, fill=(255, 255, 255, 255), outline=(20, 20, 20, 255))
     draw = ImageDraw.Draw(img)
