@@ -20,9 +20,7 @@ bin="$scratch/bin"
 start_game "$bin" "$scratch/run.txt" TarnhalD
 window=$(wait_window 60)
 [ -n "$window" ] || { cat "$scratch/run.txt"; fail "no game window"; }
-sleep 2
-import -window "$window" "$scratch/frame.png"
-expect_cleared_frame "$scratch/frame.png" 800 600
+expect_cleared_frame "$window" "$scratch/frame.png" 800 600
 press_key "$window" F4
 sleep 1
 kill -0 "$GAME_PID" 2>/dev/null || fail "F4 ended the debug build"
@@ -41,9 +39,7 @@ CFO
 start_game "$bin" "$scratch/small.txt" TarnhalD small.cfo
 window=$(wait_window 60)
 [ -n "$window" ] || { cat "$scratch/small.txt"; fail "no window with small.cfo"; }
-sleep 2
-import -window "$window" "$scratch/small.png"
-expect_cleared_frame "$scratch/small.png" 640 480
+expect_cleared_frame "$window" "$scratch/small.png" 640 480
 press_key "$window" q
 wait_exit 30
 [ "$EXIT_STATUS" = 0 ] || fail "the run with small.cfo did not end with 0"
@@ -53,9 +49,7 @@ start_game "$bin" "$scratch/fallback.txt" TarnhalD nothere.cfo
 window=$(wait_window 60)
 [ -n "$window" ] || { cat "$scratch/fallback.txt"; fail "no window after the fallback"; }
 grep -q "^CFO Document 'nothere.cfo' not found$" "$scratch/fallback.txt" || fail "no loader message for nothere.cfo"
-sleep 1
-import -window "$window" "$scratch/fallback.png"
-expect_cleared_frame "$scratch/fallback.png" 800 600
+expect_cleared_frame "$window" "$scratch/fallback.png" 800 600
 press_key "$window" q
 wait_exit 30
 [ "$EXIT_STATUS" = 0 ] || fail "the fallback run did not end with 0"

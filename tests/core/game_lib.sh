@@ -20,9 +20,14 @@ start_game() {
 }
 
 # The id of the game's window once it is mapped, or empty after TIMEOUT s.
+# Polls: a search can fail outright when a window vanishes while it runs.
 wait_window() {
-  local timeout=${1:-60}
-  timeout "$timeout" xdotool search --sync --onlyvisible --name '^Orlec$' 2>/dev/null | head -n1
+  local timeout=${1:-60} i id
+  for ((i = 0; i < timeout * 5; i++)); do
+    id=$(xdotool search --onlyvisible --name '^Orlec$' 2>/dev/null | head -n1)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.2
+  done
 }
 
 # Waits up to TIMEOUT s for GAME_PID to end and sets EXIT_STATUS to its exit
@@ -57,17 +62,32 @@ pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 
-# Checks that a picture of WIDTHxHEIGHT shows the cleared grey frame.
-expect_cleared_frame() {
+# Why a picture of WIDTHxHEIGHT does not show the cleared grey frame; empty
+# when it does.
+cleared_frame_problem() {
   local shot=$1 width=$2 height=$3 size p
-  size=$(identify -format '%wx%h' "$shot")
-  [ "$size" = "${width}x${height}" ] || fail "screenshot is $size, not ${width}x${height}"
+  size=$(identify -format '%wx%h' "$shot" 2>/dev/null)
+  [ "$size" = "${width}x${height}" ] || { echo "screenshot is $size, not ${width}x${height}"; return; }
   for p in "10 10" "$((width / 2)) $((height / 2))" "$((width - 10)) $((height - 10))"; do
     read -r r g b <<<"$(pixel "$shot" $p)"
     for c in $r $g $b; do
-      [ "$c" -ge 74 ] && [ "$c" -le 79 ] || fail "pixel ($p) is $r $g $b, not the grey clear colour"
+      [ "$c" -ge 74 ] && [ "$c" -le 79 ] || { echo "pixel ($p) is $r $g $b, not the grey clear colour"; return; }
     done
   done
+}
+
+# Takes screenshots of WINDOW into SHOT until one shows the cleared frame of
+# WIDTHxHEIGHT; fails after TIMEOUT s. The first frame comes after a few ticks,
+# later on a loaded machine.
+expect_cleared_frame() {
+  local window=$1 shot=$2 width=$3 height=$4 timeout=${5:-60} i problem
+  for ((i = 0; i < timeout * 2; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    problem=$(cleared_frame_problem "$shot" "$width" "$height")
+    [ -z "$problem" ] && return
+    sleep 0.5
+  done
+  fail "$problem"
 }
 
 # Presses KEY in the game's window with real X input.

@@ -19,9 +19,7 @@ bin="$scratch/bin"
 start_game "$bin" "$scratch/console.txt" Tarnhal
 window=$(wait_window 60)
 [ -n "$window" ] || { cat "$scratch/console.txt" "$bin"/std*.txt 2>/dev/null; fail "no game window"; }
-sleep 2
-import -window "$window" "$scratch/frame.png"
-expect_cleared_frame "$scratch/frame.png" 800 600
+expect_cleared_frame "$window" "$scratch/frame.png" 800 600
 press_key "$window" q
 sleep 1
 kill -0 "$GAME_PID" 2>/dev/null || fail "q ended the release build"
