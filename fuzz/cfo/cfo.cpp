@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the CFO parser, then writes the tree and parses the
 // text again: neither may crash, hang or read out of bounds.
 #include "core/CfoDocument.h"
+#include "math/kmatrix4.h"
+#include "math/kvector3.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int number = 0;
     float real = 0.0f;
     std::string value;
+    KVector3 vector(0, 0, 0);
+    KMatrix4 matrix = KMatrix4::IDENTITY;
     for (const CfoNode* node = document.FirstChild(); node; node = node->NextSibling()) {
         const std::string name = node->GetName();
         document.ReadInt(name, &number);
         document.ReadFloat(name, &real);
         document.ReadString(name, &value);
+        document.ReadVector3(name, &vector);
+        document.ReadMatrix4(name, &matrix);
     }
     return 0;
 }

@@ -109,6 +109,11 @@ TEST_F(VirtualFileTest, SecondOpenOrReadReleasesTheFirst)
     ASSERT_EQ(file.ReadAll(), 11);
     EXPECT_EQ(std::string(file.GetBuffer()), "hello world");
 
+    // Nothing left to read: no count and no buffer, not even the earlier one.
+    ASSERT_TRUE(file.Seek(11));
+    EXPECT_EQ(file.ReadAll(), 0);
+    EXPECT_EQ(file.GetBuffer(), nullptr);
+
     ASSERT_TRUE(file.OpenRead("nul.bin"));
     EXPECT_EQ(file.GetLength(), 3);
     EXPECT_FALSE(file.OpenRead("nothere.txt"));
