@@ -33,10 +33,13 @@ SceneManager::SceneManager() : mLastTime(0.0f), mTimeStep(0.0f)
 
 SceneManager::~SceneManager()
 {
-    // The handle must let go while its manager still exists, and the listener
-    // points at the member EventManager, which is gone before ~EventListener.
+    // The handle must let go while its manager still exists. The root
+    // manager's listener points at the member EventManager, which is gone
+    // before ~EventListener; a manager made from a scene node is attached to
+    // the root's, whose handlers for it must still be removed.
     mCursorTexture.Release();
-    DetachListener();
+    if (GetEventManager() == &mEventManager)
+        DetachListener();
 }
 
 void SceneManager::Register(EventManager* eventManager, SceneManager*, CollisionManager*)

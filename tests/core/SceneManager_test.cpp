@@ -315,6 +315,29 @@ TEST_F(SceneManagerTest, DeferredDeletionTakesTheSubtreeOnce)
     EXPECT_EQ(manager->GetChildren()[0]->GetName(), "q");
 }
 
+// A "SceneManager" node in a scene file makes a second manager, subscribed to
+// the root's events; deleting it must take its handlers along.
+TEST_F(SceneManagerTest, AManagerMadeFromASceneNodeLeavesNoHandlersBehind)
+{
+    manager->RegisterType<SceneManager>(SceneManager());
+    Write("scenes/s.cfo", "SceneManager={} Recorder={name=r;}");
+    testing::internal::CaptureStdout();
+    Build("scenes/s.cfo");
+    testing::internal::GetCapturedStdout();
+    EventManager* events = manager->GetOwnEventManager();
+    ASSERT_EQ(events->GetHandlerCount(), 3u + 3u + 3u);
+
+    Entity* nested = manager->GetChildren().front();
+    ASSERT_EQ(nested->GetTypeName(), "SceneManager");
+    DeleteEntityEvent request(nested);
+    manager->OnDeleteEntityEvent(&request);
+    manager->CleanUpObjects();
+    EXPECT_EQ(events->GetHandlerCount(), 3u + 3u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Frame());
+    EXPECT_EQ(Find("r")->firstFrameTick, 3);
+}
+
 TEST_F(SceneManagerTest, DeletionRequestsThroughEventsArriveAndRun)
 {
     Write("scenes/s.cfo", "Recorder={name=p;}");
