@@ -98,17 +98,22 @@ press_key() {
   xdotool key "$key"
 }
 
-# Checks the banner, the GL lines and the limits in an output file.
+# Checks the banner, then the shader profiles, the GL lines, the limits and
+# the closing rule, in this order, in an output file.
 expect_banner() {
   local out=$1 version=$2
   [ "$(sed -n 1p "$out")" = "Tarnhal" ] || fail "first line is not the product name: $(head -n3 "$out")"
   [ "$(sed -n 2p "$out")" = "Version: $version" ] || fail "no version line $version"
   [ "$(sed -n 3p "$out")" = "========================================" ] || fail "no rule under the banner"
-  local line
-  for line in "Vendor: " "Renderer: " "Version: [0-9]" "Using 'arbvp1', 'arbfp1'" \
-    " MAX_ANISOTROPY [0-9]" " MULTISAMPLE [0-9]" " MAX_TEXTURE_UNITS [0-9]" \
-    " MAX_ELEMENTS_VERTICES [0-9]" " MAX_ELEMENTS_INDICES [0-9]"; do
-    grep -q "^$line" "$out" || fail "no line '$line' in the output"
+  local line at last=3
+  for line in "Using 'arbvp1', 'arbfp1'\$" "Vendor: " "Renderer: " "Version: " \
+    " MAX_ANISOTROPY [0-9.]*\$" " MULTISAMPLE [0-9]*\$" " MAX_TEXTURE_UNITS [0-9]*\$" \
+    " MAX_ELEMENTS_VERTICES [0-9]*\$" " MAX_ELEMENTS_INDICES [0-9]*\$" \
+    "========================================\$"; do
+    # Searched only below the line found before it.
+    at=$(tail -n +$((last + 1)) "$out" | grep -n -m1 "^$line" | cut -d: -f1)
+    [ -n "$at" ] || fail "no line '$line' after line $last of the output"
+    last=$((last + at))
   done
   [ "$(grep -c '^========================================$' "$out")" = 2 ] || fail "the closing rule is missing"
 }
