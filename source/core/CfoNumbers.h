@@ -22,14 +22,21 @@ inline int CfoTextToInt(const std::string& text)
 }
 
 // Rounded to single precision; a double beyond the float range has no
-// defined float conversion, hence the explicit infinities.
+// defined float conversion, hence the explicit limits. Text just above
+// FLT_MAX (such as FLT_MAX printed with eight digits, 3.4028235e38) still
+// rounds to FLT_MAX; from half a unit above it rounds to infinity.
 inline float CfoTextToFloat(const std::string& text)
 {
+    const double overflow = 0x1.ffffffp+127; // FLT_MAX plus half a unit in the last place
     const double value = std::strtod(text.c_str(), nullptr);
-    if (value > FLT_MAX)
+    if (value >= overflow)
         return HUGE_VALF;
-    if (value < -FLT_MAX)
+    if (value <= -overflow)
         return -HUGE_VALF;
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
     return static_cast<float>(value);
 }
 

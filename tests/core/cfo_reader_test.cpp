@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -70,6 +71,8 @@ TEST(CfoReader, FloatsConvertLikeAtofWithoutOverflow)
     } cases[] = {
         {"1.5", 1.5f}, {"-0.25", -0.25f}, {"3", 3.0f}, {"abc", 0.0f}, {"1e3x", 1000.0f},
         {"0.1", 0.1f}, {"1e39", HUGE_VALF}, {"-1e400", -HUGE_VALF}, {"1e-50", 0.0f},
+        // The largest float as eight digits print it lies just above it, and rounds back.
+        {"3.4028235e38", FLT_MAX}, {"-3.4028235e38", -FLT_MAX}, {"3.4028236e38", HUGE_VALF},
     };
     for (const auto& c : cases) {
         CfoDocument document;
