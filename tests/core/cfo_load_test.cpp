@@ -7,6 +7,7 @@
 
 #include <physfs.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -23,6 +24,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(mFolder + "/empty.cfo", ""));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/comments.cfo", "/* nothing */\n// here\n"));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/broken.cfo", "a={"));
+        ASSERT_TRUE(std::filesystem::create_directory(mFolder + "/folder.cfo"));
         ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(mFolder));
     }
     void TearDown() override
@@ -47,7 +49,8 @@ TEST_F(CfoLoadTest, LoadsThroughTheVirtualFileSystemAndAppends)
 
 TEST_F(CfoLoadTest, MissingOrEmptyFilesAreNotFound)
 {
-    for (const char* name : {"nothere.cfo", "empty.cfo"}) {
+    // A folder exists in the search path but is no file to read.
+    for (const char* name : {"nothere.cfo", "empty.cfo", "folder.cfo"}) {
         CfoDocument document;
         testing::internal::CaptureStdout();
         EXPECT_FALSE(document.Load(name));
