@@ -15,7 +15,7 @@ struct BlankTable
 {
     bool outside[256] = {};
     bool inside[256] = {};
-    BlankTable()
+    constexpr BlankTable()
     {
         for (unsigned char c : {' ', '\n', '\t', '\\', '"'})
             outside[c] = true;
@@ -23,7 +23,8 @@ struct BlankTable
             inside[c] = true;
     }
 };
-const BlankTable kBlanks;
+// Built at compile time, so documents parsed by other files' static objects see it filled.
+constexpr BlankTable kBlanks;
 
 // First pass: drops "//" comments up to (not including) the line feed, nested
 // "/* */" comments and carriage returns. The two comment kinds are seen

@@ -9,7 +9,7 @@ namespace
 struct SyntaxTable
 {
     bool syntax[256] = {};
-    SyntaxTable()
+    constexpr SyntaxTable()
     {
         syntax[static_cast<unsigned char>('{')] = true;
         syntax[static_cast<unsigned char>('}')] = true;
@@ -17,7 +17,8 @@ struct SyntaxTable
         syntax[static_cast<unsigned char>(';')] = true;
     }
 };
-const SyntaxTable kSyntax;
+// Built at compile time, like the preprocessor's table.
+constexpr SyntaxTable kSyntax;
 
 inline bool IsSyntax(char c)
 {
