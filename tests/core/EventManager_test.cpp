@@ -102,6 +102,44 @@ TEST(EventManagerTest, DispatchIsHandlerMajorInPostingOrder)
     EXPECT_EQ((std::vector<std::string>{"A:Ping5", "B:Ping5"}), log);
 }
 
+TEST(EventManagerTest, DueDelayedEventsJoinTheEndOfTheTickInTheirOrder)
+{
+    std::vector<std::string> log;
+    EventManager manager;
+    RecordingEntity a(&log, "A");
+    a.SubscribePing(&manager);
+    ASSERT_TRUE(manager.Update(1.0f));
+    manager.Post(new PingEvent(1), 0.5f);
+    manager.Post(new PingEvent(2), 2.0f);
+    manager.Post(new PingEvent(3), 0.25f);
+    manager.Post(new PingEvent(4));
+
+    // Both events due by 2.0 arrive together, in the order they were posted.
+    ASSERT_TRUE(manager.Update(2.0f));
+    EXPECT_EQ((std::vector<std::string>{"A:Ping1", "A:Ping3"}), log);
+    // Due exactly now: released behind the events swapped in by the last tick.
+    log.clear();
+    ASSERT_TRUE(manager.Update(3.0f));
+    EXPECT_EQ((std::vector<std::string>{"A:Ping4", "A:Ping2"}), log);
+    EXPECT_EQ(0, LiveEvents::count);
+}
+
+TEST(EventManagerTest, TargetReachesEveryHandlerOfThatEntityOnly)
+{
+    std::vector<std::string> log;
+    EventManager manager;
+    RecordingEntity a(&log, "A"), b(&log, "B");
+    b.SubscribePing(&manager);
+    a.SubscribePing(&manager);
+    a.SubscribePing(&manager);
+    manager.PostTo(new PingEvent(1), &a, 0.0f);
+    manager.PostTo(new PingEvent(2), &b, 0.0f);
+    ASSERT_TRUE(manager.Update(1.0f));
+    ASSERT_TRUE(manager.Update(2.0f));
+    EXPECT_EQ((std::vector<std::string>{"B:Ping2", "A:Ping1", "A:Ping1"}), log);
+    EXPECT_EQ(0, LiveEvents::count);
+}
+
 TEST(EventManagerTest, FalseResultStopsTheTick)
 {
     std::vector<std::string> log;
