@@ -110,7 +110,9 @@ bool BitmapFont::Create(const std::string& fileName, int texture)
 
 bool BitmapFont::Create(const char* fileName, int texture)
 {
+    // A failed read leaves no texture behind: the caller deletes the one it gave.
     Clear();
+    mTexture = -1;
     VirtualFile file;
     if (!file.OpenRead(fileName))
         return false;

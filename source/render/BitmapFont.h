@@ -39,7 +39,7 @@ public:
     // Reads the GLF file through the virtual file system into this font and
     // uploads its pixels to `texture` (a GL name made by the caller), which
     // stays bound. False for a missing, empty or malformed file; the font is
-    // then empty.
+    // then empty and has no texture.
     bool Create(const char* fileName, int texture);
     bool Create(const std::string& fileName, int texture);
 

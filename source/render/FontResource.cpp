@@ -44,7 +44,10 @@ void FontResource::BeginText() const
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Filters after binding, so they land on the font's texture.
+    // Filters after binding, so they land on the font's texture; a font
+    // without one binds nothing and must not touch whatever is bound.
+    if (mFont.GetTexture() < 0)
+        return;
     mFont.Bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

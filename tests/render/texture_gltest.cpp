@@ -211,6 +211,33 @@ TEST_F(GLFonts, DrawTextSetsFiltersOnTheFontTexture)
     glDeleteTextures(1, &other);
 }
 
+TEST_F(GLFonts, FontWithoutTextureLeavesTheBoundTextureAlone)
+{
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    FontResource never;
+    FontResource failed;
+    ASSERT_TRUE(failed.Load("resources/fonts/arial.glf"));
+    EXPECT_FALSE(failed.Load("empty.glf"));
+    glBindTexture(GL_TEXTURE_2D, other);
+    for (FontResource* font : {&never, &failed}) {
+        font->DrawText("abc", 1.0f, 0.0f, 0.0f);
+        font->DrawTextCentered("abc", 1.0f, 0.0f, 0.0f);
+    }
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), other);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+    glDeleteTextures(1, &other);
+}
+
 TEST_F(GLFonts, MissingOrEmptyFontFailsAndKeepsNoTexture)
 {
     for (const char* name : {"no/such.glf", "empty.glf"}) {
