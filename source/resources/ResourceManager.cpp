@@ -9,7 +9,7 @@ std::string GetExtension(const std::string& fileName)
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = fileName.rfind('.');
     if (dot == std::string::npos || dot < start)
-        return fileName.substr(start);
+        return fileName;
     return fileName.substr(dot + 1);
 }
 

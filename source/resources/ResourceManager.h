@@ -12,7 +12,8 @@
 #include <utility>
 
 // The part of a file name after the last "." of its last path component: the
-// whole name when it has no ".", empty when it ends with "." or is empty.
+// whole name when that component has no ".", empty when the name ends with "."
+// or is empty.
 std::string GetExtension(const std::string& fileName);
 
 // Loads each file once, shares it among the handles that ask for its name and

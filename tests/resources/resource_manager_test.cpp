@@ -107,7 +107,7 @@ TEST_F(ResourceManagerTest, UnknownExtensionsNameTheLowerCasedExtension)
         const char* name;
         const char* message;
     } cases[] = {
-        {"folder.x/README", "Could not find resource constructor associated with 'readme'\n"},
+        {"folder.x/README", "Could not find resource constructor associated with 'folder.x/readme'\n"},
         {"file.", "Could not find resource constructor associated with ''\n"},
         {"pic.\xC9XT", "Could not find resource constructor associated with '\xC9xt'\n"},
     };
@@ -255,8 +255,9 @@ TEST(GetExtension, TakesThePartAfterTheLastDotOfTheLastComponent)
         {"ends.", ""},
         {"a.tar.gz", "gz"},
         {"Textures/Wall.DDS", "DDS"},
-        {"v1.2/readme", "readme"},
-        {"dir.d\\file", "file"},
+        {"v1.2/readme", "v1.2/readme"},
+        {"dir.d\\file", "dir.d\\file"},
+        {"fonts/arial", "fonts/arial"},
         {".hidden", "hidden"},
     };
     for (const auto& c : cases)
