@@ -110,6 +110,9 @@ std::vector<float> CircleOutline(float radius, int segments)
     for (float a = 0.0f; a <= 360.0f; a += step) {
         points.push_back(std::cos(a * KMath::PI / 180.0f) * radius);
         points.push_back(std::sin(a * KMath::PI / 180.0f) * radius);
+        // With millions of segments the float sum stops growing short of 360.
+        if (a + step == a)
+            break;
     }
     points.push_back(radius);
     points.push_back(0.0f);
