@@ -12,11 +12,12 @@ float KVector2::Length() const
 float KVector2::Normalize()
 {
     float fLength = Length();
-    // Dividing by a zero length would turn both components into NaN.
+    // Dividing by a zero length would turn both components into NaN. A true
+    // division rather than a product with the reciprocal, which can round
+    // the last bit differently.
     if (fLength > 0.0f) {
-        float fInv = 1.0f / fLength;
-        x *= fInv;
-        y *= fInv;
+        x /= fLength;
+        y /= fLength;
     }
     return fLength;
 }

@@ -59,6 +59,13 @@ TEST(KVector2, Normalize)
     EXPECT_FLOAT_EQ(kV.y, 0.8f);
     EXPECT_FLOAT_EQ(KVector2(0, -2).NormalizedCopy().y, -1.0f);
 
+    // Each component is divided by the length; a product with the
+    // reciprocal rounds 7 / sqrt(50) one bit higher.
+    KVector2 kDivided(1, 7);
+    float fLength = kDivided.Normalize();
+    EXPECT_EQ(kDivided.x, 1.0f / fLength);
+    EXPECT_EQ(kDivided.y, 7.0f / fLength);
+
     // A zero vector stays zero rather than becoming NaN.
     KVector2 kZero;
     EXPECT_EQ(kZero.Normalize(), 0.0f);
