@@ -1,5 +1,6 @@
 #include "math/kmath.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -146,8 +147,9 @@ int KMath::Sign(int iValue)
 
 float KMath::Clamp(float fValue, float fLow, float fHigh)
 {
-    float fUpper = fValue < fHigh ? fValue : fHigh;
-    return fLow > fUpper ? fLow : fUpper;
+    // std::min/std::max keep their first argument on ties and against NaN,
+    // so a NaN value clamps to fLow.
+    return std::max(fLow, std::min(fValue, fHigh));
 }
 
 KVector3 KMath::Clamp(const KVector3& kValue, float fLow, float fHigh)

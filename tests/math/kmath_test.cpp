@@ -32,6 +32,8 @@ TEST(KMath, ScalarFunctions)
     EXPECT_EQ(KMath::Clamp(-1.0f, 0.0f, 1.0f), 0.0f);
     EXPECT_EQ(KMath::Clamp(0.5f, 0.0f, 1.0f), 0.5f);
     EXPECT_EQ(KMath::Clamp(0.5f, 2.0f, 1.0f), 2.0f);
+    // max(low, min(NaN, high)) is low.
+    EXPECT_EQ(KMath::Clamp(NAN, 0.0f, 1.0f), 0.0f);
     EXPECT_TRUE(Near3(KMath::Clamp(KVector3(-5, 0.5f, 5), 0.0f, 1.0f), KVector3(0, 0.5f, 1), 0));
 
     float afSnap[][2] = {{9e-7f, 0.0f}, {-9e-7f, 0.0f}, {1e-6f, 1e-6f}, {-1e-6f, -1e-6f}, {0.5f, 0.5f}};
