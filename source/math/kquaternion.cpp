@@ -38,10 +38,8 @@ float KQuaternion::Normalize()
 KQuaternion KQuaternion::Inverse() const
 {
     float fNorm = Norm();
-    if (fNorm > 0.0f) {
-        float fInv = 1.0f / fNorm;
-        return KQuaternion(w * fInv, -x * fInv, -y * fInv, -z * fInv);
-    }
+    if (fNorm > 0.0f)
+        return KQuaternion(w / fNorm, -x / fNorm, -y / fNorm, -z / fNorm);
     return ZERO;
 }
 

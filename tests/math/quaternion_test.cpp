@@ -52,6 +52,9 @@ TEST(KQuaternion, NormalizeAndInverse)
 {
     KQuaternion q(2, 0, 0, 0);
     EXPECT_EQ(q.Inverse(), KQuaternion(0.5f, 0, 0, 0));
+    // The conjugate divided by the norm (13), not times 1 / 13: the two
+    // round 3 / 13 differently.
+    EXPECT_EQ(KQuaternion(3, 2, 0, 0).Inverse(), KQuaternion(3.0f / 13.0f, -2.0f / 13.0f, 0, 0));
     EXPECT_EQ(q.Normalize(), 4.0f);
     EXPECT_EQ(q, KQuaternion(1, 0, 0, 0));
     EXPECT_EQ(KQuaternion::ZERO.Inverse(), KQuaternion::ZERO);
