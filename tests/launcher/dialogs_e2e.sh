@@ -58,80 +58,119 @@ SceneManager={
 }
 CFO
 
-# Waits for a window with exactly this name; prints its id.
-wait_window() {
-  for _ in $(seq 100); do
-    local id
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then sleep 0.3; echo "$id"; return 0; fi
+# Every wait polls until its condition holds or this many seconds have passed:
+# on a slow, busy machine the launcher may take long to start or to answer.
+timeout=${LAUNCHER_E2E_TIMEOUT:-90}
+# Runs a command every 0.1 s until it succeeds; false once the time is up.
+poll() {
+  local end=$((SECONDS + timeout))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  fail "no window '$1'"
+}
+visible() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ]; }
+# Waits for a window with exactly this name; prints its id.
+wait_window() {
+  poll visible "$1" || fail "no window '$1'"
+  xdotool search --onlyvisible --name "^$1\$" | awk 'NR == 1'
+}
+# Waits until no window with this name is shown.
+wait_gone() {
+  gone() { ! visible "$1"; }
+  poll gone "$1" || fail "$2"
+}
+# Takes a screenshot of a window into a file and runs the named check on it,
+# again and again until it passes: a window just mapped may not be drawn yet.
+shot_until() {
+  local window=$1 file=$2 checker=$3
+  attempt() { import -window "$window" "$file" 2>/dev/null && "$checker" "$file"; }
+  poll attempt || fail "$4"
 }
 # Clicks at a point of a window.
 click() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-  sleep 0.3
 }
+# The geometry (WxH+X+Y) of a shown top-level window without a name that is
+# more than a point: the drop-down of the mode list.
+popup() {
+  local id geometry
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ && /has no name/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    geometry=$(xwininfo -id "$id" | awk '/-geometry/ {print $2}')
+    case $geometry in 1x1*) continue ;; esac
+    echo "$geometry"
+    return 0
+  done
+  return 1
+}
+has_popup() { popup >/dev/null; }
+no_popup() { ! popup >/dev/null; }
 # Waits for the launcher to end; fails unless it ends with status 0.
 wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$1" 2>/dev/null && { kill "$1"; fail "the launcher did not end"; }
+  ended() { ! kill -0 "$1" 2>/dev/null; }
+  poll ended "$1" || { kill "$1"; fail "the launcher did not end"; }
   wait "$1" || fail "the launcher ended with status $?"
 }
 value() { grep -E "^[[:space:]]*$1=" bin/data/conf_pc.cfo | head -n1 | sed -E 's/.*=(.*);/\1/'; }
+
+# What the screenshots must show, each a check of one picture file.
+banner() { [ "$(check colours "$1" 6 4 300 84)" -gt 300 ]; }
+mode_shown() { [ "$(check bands "$1" 12 99 120 14)" -eq 1 ]; }
+play_shown() { [ "$(check bands "$1" 170 96 132 18)" -eq 1 ]; }
+configuration_shown() { [ "$(check bands "$1" 84 127 71 18)" -eq 1 ]; }
+three_modes() {
+  local mw mh mx my
+  IFS='x+' read -r mw mh mx my <<<"$(popup)"
+  [ "$(check bands "$1" $((mx + 4)) $((my + 3)) $((mw - 8)) $((mh - 6)))" -eq 3 ]
+}
+five_actions() { [ "$(check bands "$1" 20 24 180 111)" -eq 5 ]; }
+keys_listed() { [ "$(check bands "$1" 225 24 110 111)" -ge 7 ]; }
+shading_shown() { [ "$(check bands "$1" 34 168 100 17)" -eq 1 ]; }
+rain_shown() { [ "$(check bands "$1" 34 186 100 17)" -eq 1 ]; }
+started() { [ -s bin/started.txt ]; }
 
 ./Game > launcher.out 2>&1 &
 game=$!
 main=$(wait_window Tarnhal)
 
 # Main dialog: banner, the mode list showing the configured size, the buttons.
-import -window "$main" main.png
-[ "$(check colours main.png 6 4 300 84)" -gt 300 ] || fail "no banner"
-[ "$(check bands main.png 12 99 120 14)" -eq 1 ] || fail "the mode list shows no selection"
-[ "$(check bands main.png 170 96 132 18)" -eq 1 ] || fail "no Play button"
-[ "$(check bands main.png 84 127 71 18)" -eq 1 ] || fail "no Configuration button"
+shot_until "$main" main.png banner "no banner"
+shot_until "$main" main.png mode_shown "the mode list shows no selection"
+shot_until "$main" main.png play_shown "no Play button"
+shot_until "$main" main.png configuration_shown "no Configuration button"
 
 # The mode list: 1024 x 768, 640 x 480, 800 x 600, with 800 x 600 selected.
 click "$main" 70 106
-menu=$(xwininfo -root -children | awk '$1 ~ /^0x/ && /has no name/ && $6 !~ /^1x1\+/ {print $6; exit}')
-[ -n "$menu" ] || fail "the mode list did not open"
-import -window root root.png
-IFS='x+' read -r mw mh mx my <<<"$menu"
-[ "$(check bands root.png $((mx + 4)) $((my + 3)) $((mw - 8)) $((mh - 6)))" -eq 3 ] \
-  || fail "the mode list does not hold three entries"
+poll has_popup || fail "the mode list did not open"
+shot_until root root.png three_modes "the mode list does not hold three entries"
 xdotool key Up Return
-sleep 0.3
+poll no_popup || fail "the mode list did not close"
 
 # Configuration dialog: both lists filled, both group boxes and check boxes.
 click "$main" 119 136
 config=$(wait_window "Tarnhal configuration")
-import -window "$config" config.png
-[ "$(check bands config.png 20 24 180 111)" -eq 5 ] || fail "the action list does not show five actions"
-[ "$(check bands config.png 225 24 110 111)" -ge 7 ] || fail "the key list is empty"
-[ "$(check bands config.png 34 168 100 17)" -eq 1 ] || fail "no Advanced shading check box"
-[ "$(check bands config.png 34 186 100 17)" -eq 1 ] || fail "no particle rain check box"
+shot_until "$config" config.png five_actions "the action list does not show five actions"
+shot_until "$config" config.png keys_listed "the key list is empty"
+shot_until "$config" config.png shading_shown "no Advanced shading check box"
+shot_until "$config" config.png rain_shown "no particle rain check box"
 
 # Move back (first), then Move forward (W) with Down; Tab to the keys, Down to X.
+# The launcher takes the events in the order they were sent, however slow it is.
 click "$config" 60 28
 xdotool key Down Tab Down
-sleep 0.3
-import -window "$config" rebound.png
 click "$config" 23 194
 click "$config" 334 228
-sleep 0.3
-xdotool search --onlyvisible --name '^Tarnhal configuration$' >/dev/null 2>&1 && fail "Ok did not close the dialog"
+# The main dialog ignores clicks while this one is open.
+wait_gone "Tarnhal configuration" "Ok did not close the dialog"
 
 click "$main" 17 134
 click "$main" 236 105
 wait_exit "$game"
 
-for _ in $(seq 50); do [ -s bin/started.txt ] && break; sleep 0.1; done
-[ "$(cat bin/started.txt 2>/dev/null)" = "$real/bin" ] || fail "the game was not started in bin"
+poll started || fail "the game was not started"
+[ "$(cat bin/started.txt)" = "$real/bin" ] || fail "the game was not started in bin"
 [ "$(value width)" = 640 ] && [ "$(value height)" = 480 ] || fail "mode not saved: $(value width) x $(value height)"
 [ "$(value fullscreen)" = 1 ] || fail "fullscreen not saved"
 [ "$(value k_action_forward)" = x ] || fail "binding not saved: $(value k_action_forward)"
@@ -152,12 +191,13 @@ click "$config" 60 28
 xdotool key Tab Down
 click "$config" 23 194
 xdotool key Escape
-sleep 0.3
+wait_gone "Tarnhal configuration" "Esc did not close the configuration dialog"
 # Without a window manager the keyboard follows the pointer: back onto the banner.
 click "$main" 150 40
 xdotool key Escape
 wait_exit "$game"
 cmp -s before.cfo bin/data/conf_pc.cfo || fail "Esc changed the file"
-sleep 0.5
+# Nothing to wait for: give a wrongly started game a moment to show itself.
+sleep 1
 [ ! -e bin/started.txt ] || fail "Esc started the game"
 echo "launcher dialogs: ok"
