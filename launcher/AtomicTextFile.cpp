@@ -21,9 +21,23 @@ bool AtomicTextFile::Fail(const std::string& temporary, int code, std::string* e
     return false;
 }
 
+// The file a link points to, so that saving through a link replaces the linked
+// file and keeps the link; the path itself when it is no link or cannot be
+// resolved (a new file).
+static std::string ResolvedTarget(const std::string& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
 bool AtomicTextFile::Write(const std::string& text, std::string* error) const
 {
-    std::string temporary = mPath + ".XXXXXX";
+    const std::string target = ResolvedTarget(mPath);
+    std::string temporary = target + ".XXXXXX";
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
         return Fail("", errno, error);
@@ -31,7 +45,7 @@ bool AtomicTextFile::Write(const std::string& text, std::string* error) const
     // mkstemp makes the file private; the replacement keeps the old file's
     // permissions, or gets the usual ones for a new file.
     struct stat old;
-    mode_t mode = stat(mPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     if (fchmod(descriptor, mode) != 0)
     {
         int code = errno;
@@ -59,7 +73,7 @@ bool AtomicTextFile::Write(const std::string& text, std::string* error) const
     if (!written)
         return Fail(temporary, code != 0 ? code : EIO, error);
 
-    if (std::rename(temporary.c_str(), mPath.c_str()) != 0)
+    if (std::rename(temporary.c_str(), target.c_str()) != 0)
         return Fail(temporary, errno, error);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -41,6 +42,22 @@ TEST(AtomicTextFile, ReplacesTheWholeFileAndKeepsPermissions)
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(FileCount(folder), 1) << "no temporary file stays behind";
+}
+
+TEST(AtomicTextFile, SavingThroughALinkReplacesTheLinkedFile)
+{
+    std::string folder = ScratchFolder();
+    std::string target = folder + "/real.cfo";
+    std::string link = folder + "/conf.cfo";
+    ASSERT_TRUE(WriteFile(target, "old=1;\n"));
+    ASSERT_EQ(symlink("real.cfo", link.c_str()), 0);
+
+    EXPECT_TRUE(AtomicTextFile(link).Write("new=2;\n", nullptr));
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    EXPECT_EQ(ReadFile(target), "new=2;\n");
+    EXPECT_EQ(FileCount(folder), 2);
 }
 
 TEST(AtomicTextFile, CreatesAMissingFile)
