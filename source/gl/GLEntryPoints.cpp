@@ -15,54 +15,22 @@ bool Lookup(T& slot, const char* name)
     return slot != nullptr;
 }
 
+// Forgets a partly looked-up group.
+template <typename... T>
+void Reset(T&... slots)
+{
+    ((slots = nullptr), ...);
+}
+
 } // namespace
 
-GLEntryPoints::GLEntryPoints()
-{
-    Clear();
-}
+GLEntryPoints::GLEntryPoints() = default;
 
 GLEntryPoints::~GLEntryPoints() = default;
 
 void GLEntryPoints::Clear()
 {
-    HasTextureCompression = false;
-    CompressedTexImage2D = nullptr;
-    HasMultitexture = false;
-    ActiveTexture = nullptr;
-    ClientActiveTexture = nullptr;
-    MultiTexCoord2f = nullptr;
-    HasTransposeMatrix = false;
-    LoadTransposeMatrixf = nullptr;
-    MultTransposeMatrixf = nullptr;
-    HasBufferObjects = false;
-    GenBuffers = nullptr;
-    DeleteBuffers = nullptr;
-    BindBuffer = nullptr;
-    BufferData = nullptr;
-    BufferSubData = nullptr;
-    MapBuffer = nullptr;
-    UnmapBuffer = nullptr;
-    HasMultiDraw = false;
-    MultiDrawArrays = nullptr;
-    MultiDrawElements = nullptr;
-    HasDrawRangeElements = false;
-    DrawRangeElements = nullptr;
-    HasPrograms = false;
-    ProgramString = nullptr;
-    BindProgram = nullptr;
-    DeletePrograms = nullptr;
-    GenPrograms = nullptr;
-    GetProgramiv = nullptr;
-    ProgramEnvParameter4f = nullptr;
-    ProgramEnvParameter4fv = nullptr;
-    ProgramLocalParameter4f = nullptr;
-    ProgramLocalParameter4fv = nullptr;
-    VertexAttribPointer = nullptr;
-    EnableVertexAttribArray = nullptr;
-    DisableVertexAttribArray = nullptr;
-    VertexAttrib4f = nullptr;
-    SwapInterval = nullptr;
+    *this = GLEntryPoints();
 }
 
 bool GLEntryPoints::Load()
@@ -87,25 +55,20 @@ void GLEntryPoints::LoadTextureCalls(const char* extensions)
     if (ExtensionListHas(extensions, "GL_ARB_texture_compression"))
         HasTextureCompression = Lookup(CompressedTexImage2D, "glCompressedTexImage2DARB");
     if (!HasTextureCompression)
-        CompressedTexImage2D = nullptr;
+        Reset(CompressedTexImage2D);
 
     if (ExtensionListHas(extensions, "GL_ARB_multitexture"))
         HasMultitexture = Lookup(ActiveTexture, "glActiveTextureARB") &&
                           Lookup(ClientActiveTexture, "glClientActiveTextureARB") &&
                           Lookup(MultiTexCoord2f, "glMultiTexCoord2fARB");
-    if (!HasMultitexture) {
-        ActiveTexture = nullptr;
-        ClientActiveTexture = nullptr;
-        MultiTexCoord2f = nullptr;
-    }
+    if (!HasMultitexture)
+        Reset(ActiveTexture, ClientActiveTexture, MultiTexCoord2f);
 
     if (ExtensionListHas(extensions, "GL_ARB_transpose_matrix"))
         HasTransposeMatrix = Lookup(LoadTransposeMatrixf, "glLoadTransposeMatrixfARB") &&
                              Lookup(MultTransposeMatrixf, "glMultTransposeMatrixfARB");
-    if (!HasTransposeMatrix) {
-        LoadTransposeMatrixf = nullptr;
-        MultTransposeMatrixf = nullptr;
-    }
+    if (!HasTransposeMatrix)
+        Reset(LoadTransposeMatrixf, MultTransposeMatrixf);
 }
 
 void GLEntryPoints::LoadDrawCalls(const char* extensions)
@@ -118,28 +81,20 @@ void GLEntryPoints::LoadDrawCalls(const char* extensions)
                            Lookup(BufferSubData, "glBufferSubDataARB") &&
                            Lookup(MapBuffer, "glMapBufferARB") &&
                            Lookup(UnmapBuffer, "glUnmapBufferARB");
-    if (!HasBufferObjects) {
-        GenBuffers = nullptr;
-        DeleteBuffers = nullptr;
-        BindBuffer = nullptr;
-        BufferData = nullptr;
-        BufferSubData = nullptr;
-        MapBuffer = nullptr;
-        UnmapBuffer = nullptr;
-    }
+    if (!HasBufferObjects)
+        Reset(GenBuffers, DeleteBuffers, BindBuffer, BufferData, BufferSubData, MapBuffer,
+              UnmapBuffer);
 
     if (ExtensionListHas(extensions, "GL_EXT_multi_draw_arrays"))
         HasMultiDraw = Lookup(MultiDrawArrays, "glMultiDrawArraysEXT") &&
                        Lookup(MultiDrawElements, "glMultiDrawElementsEXT");
-    if (!HasMultiDraw) {
-        MultiDrawArrays = nullptr;
-        MultiDrawElements = nullptr;
-    }
+    if (!HasMultiDraw)
+        Reset(MultiDrawArrays, MultiDrawElements);
 
     if (ExtensionListHas(extensions, "GL_EXT_draw_range_elements"))
         HasDrawRangeElements = Lookup(DrawRangeElements, "glDrawRangeElementsEXT");
     if (!HasDrawRangeElements)
-        DrawRangeElements = nullptr;
+        Reset(DrawRangeElements);
 }
 
 void GLEntryPoints::LoadPrograms(const char* extensions)
@@ -159,19 +114,9 @@ void GLEntryPoints::LoadPrograms(const char* extensions)
                       Lookup(EnableVertexAttribArray, "glEnableVertexAttribArrayARB") &&
                       Lookup(DisableVertexAttribArray, "glDisableVertexAttribArrayARB") &&
                       Lookup(VertexAttrib4f, "glVertexAttrib4fARB");
-    if (!HasPrograms) {
-        ProgramString = nullptr;
-        BindProgram = nullptr;
-        DeletePrograms = nullptr;
-        GenPrograms = nullptr;
-        GetProgramiv = nullptr;
-        ProgramEnvParameter4f = nullptr;
-        ProgramEnvParameter4fv = nullptr;
-        ProgramLocalParameter4f = nullptr;
-        ProgramLocalParameter4fv = nullptr;
-        VertexAttribPointer = nullptr;
-        EnableVertexAttribArray = nullptr;
-        DisableVertexAttribArray = nullptr;
-        VertexAttrib4f = nullptr;
-    }
+    if (!HasPrograms)
+        Reset(ProgramString, BindProgram, DeletePrograms, GenPrograms, GetProgramiv,
+              ProgramEnvParameter4f, ProgramEnvParameter4fv, ProgramLocalParameter4f,
+              ProgramLocalParameter4fv, VertexAttribPointer, EnableVertexAttribArray,
+              DisableVertexAttribArray, VertexAttrib4f);
 }

@@ -24,59 +24,59 @@ public:
     void Clear();
 
     // GL_ARB_texture_compression
-    bool HasTextureCompression;
-    PFNGLCOMPRESSEDTEXIMAGE2DARBPROC CompressedTexImage2D;
+    bool HasTextureCompression = false;
+    PFNGLCOMPRESSEDTEXIMAGE2DARBPROC CompressedTexImage2D = nullptr;
 
     // GL_ARB_multitexture
-    bool HasMultitexture;
-    PFNGLACTIVETEXTUREARBPROC ActiveTexture;
-    PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture;
-    PFNGLMULTITEXCOORD2FARBPROC MultiTexCoord2f;
+    bool HasMultitexture = false;
+    PFNGLACTIVETEXTUREARBPROC ActiveTexture = nullptr;
+    PFNGLCLIENTACTIVETEXTUREARBPROC ClientActiveTexture = nullptr;
+    PFNGLMULTITEXCOORD2FARBPROC MultiTexCoord2f = nullptr;
 
     // GL_ARB_transpose_matrix
-    bool HasTransposeMatrix;
-    PFNGLLOADTRANSPOSEMATRIXFARBPROC LoadTransposeMatrixf;
-    PFNGLMULTTRANSPOSEMATRIXFARBPROC MultTransposeMatrixf;
+    bool HasTransposeMatrix = false;
+    PFNGLLOADTRANSPOSEMATRIXFARBPROC LoadTransposeMatrixf = nullptr;
+    PFNGLMULTTRANSPOSEMATRIXFARBPROC MultTransposeMatrixf = nullptr;
 
     // GL_ARB_vertex_buffer_object
-    bool HasBufferObjects;
-    PFNGLGENBUFFERSARBPROC GenBuffers;
-    PFNGLDELETEBUFFERSARBPROC DeleteBuffers;
-    PFNGLBINDBUFFERARBPROC BindBuffer;
-    PFNGLBUFFERDATAARBPROC BufferData;
-    PFNGLBUFFERSUBDATAARBPROC BufferSubData;
-    PFNGLMAPBUFFERARBPROC MapBuffer;
-    PFNGLUNMAPBUFFERARBPROC UnmapBuffer;
+    bool HasBufferObjects = false;
+    PFNGLGENBUFFERSARBPROC GenBuffers = nullptr;
+    PFNGLDELETEBUFFERSARBPROC DeleteBuffers = nullptr;
+    PFNGLBINDBUFFERARBPROC BindBuffer = nullptr;
+    PFNGLBUFFERDATAARBPROC BufferData = nullptr;
+    PFNGLBUFFERSUBDATAARBPROC BufferSubData = nullptr;
+    PFNGLMAPBUFFERARBPROC MapBuffer = nullptr;
+    PFNGLUNMAPBUFFERARBPROC UnmapBuffer = nullptr;
 
     // GL_EXT_multi_draw_arrays
-    bool HasMultiDraw;
-    PFNGLMULTIDRAWARRAYSEXTPROC MultiDrawArrays;
-    PFNGLMULTIDRAWELEMENTSEXTPROC MultiDrawElements;
+    bool HasMultiDraw = false;
+    PFNGLMULTIDRAWARRAYSEXTPROC MultiDrawArrays = nullptr;
+    PFNGLMULTIDRAWELEMENTSEXTPROC MultiDrawElements = nullptr;
 
     // GL_EXT_draw_range_elements
-    bool HasDrawRangeElements;
-    PFNGLDRAWRANGEELEMENTSEXTPROC DrawRangeElements;
+    bool HasDrawRangeElements = false;
+    PFNGLDRAWRANGEELEMENTSEXTPROC DrawRangeElements = nullptr;
 
     // GL_ARB_vertex_program (GL_ARB_fragment_program shares these calls)
-    bool HasPrograms;
-    PFNGLPROGRAMSTRINGARBPROC ProgramString;
-    PFNGLBINDPROGRAMARBPROC BindProgram;
-    PFNGLDELETEPROGRAMSARBPROC DeletePrograms;
-    PFNGLGENPROGRAMSARBPROC GenPrograms;
-    PFNGLGETPROGRAMIVARBPROC GetProgramiv;
-    PFNGLPROGRAMENVPARAMETER4FARBPROC ProgramEnvParameter4f;
-    PFNGLPROGRAMENVPARAMETER4FVARBPROC ProgramEnvParameter4fv;
-    PFNGLPROGRAMLOCALPARAMETER4FARBPROC ProgramLocalParameter4f;
-    PFNGLPROGRAMLOCALPARAMETER4FVARBPROC ProgramLocalParameter4fv;
-    PFNGLVERTEXATTRIBPOINTERARBPROC VertexAttribPointer;
-    PFNGLENABLEVERTEXATTRIBARRAYARBPROC EnableVertexAttribArray;
-    PFNGLDISABLEVERTEXATTRIBARRAYARBPROC DisableVertexAttribArray;
-    PFNGLVERTEXATTRIB4FARBPROC VertexAttrib4f;
+    bool HasPrograms = false;
+    PFNGLPROGRAMSTRINGARBPROC ProgramString = nullptr;
+    PFNGLBINDPROGRAMARBPROC BindProgram = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC DeletePrograms = nullptr;
+    PFNGLGENPROGRAMSARBPROC GenPrograms = nullptr;
+    PFNGLGETPROGRAMIVARBPROC GetProgramiv = nullptr;
+    PFNGLPROGRAMENVPARAMETER4FARBPROC ProgramEnvParameter4f = nullptr;
+    PFNGLPROGRAMENVPARAMETER4FVARBPROC ProgramEnvParameter4fv = nullptr;
+    PFNGLPROGRAMLOCALPARAMETER4FARBPROC ProgramLocalParameter4f = nullptr;
+    PFNGLPROGRAMLOCALPARAMETER4FVARBPROC ProgramLocalParameter4fv = nullptr;
+    PFNGLVERTEXATTRIBPOINTERARBPROC VertexAttribPointer = nullptr;
+    PFNGLENABLEVERTEXATTRIBARRAYARBPROC EnableVertexAttribArray = nullptr;
+    PFNGLDISABLEVERTEXATTRIBARRAYARBPROC DisableVertexAttribArray = nullptr;
+    PFNGLVERTEXATTRIB4FARBPROC VertexAttrib4f = nullptr;
 
     // Swap control of the window system; null when no swap-control extension
     // is advertised. Takes the interval (0: no vertical synchronisation) and
     // returns whether it was set.
-    bool (*SwapInterval)(int interval);
+    bool (*SwapInterval)(int interval) = nullptr;
 
 private:
     void LoadTextureCalls(const char* extensions);
