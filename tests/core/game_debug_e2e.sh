@@ -6,12 +6,8 @@ set -uo pipefail
 stage=$1
 scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${TARNHAL_E2E_SCREEN:-}" ]; then
-  cd "${TARNHAL_SOURCE_DIR:-$here/../..}" || exit 1
-  TARNHAL_E2E_SCREEN=1 exec tools/with-xvfb bash "$here/$(basename "$0")" "$stage" "$scratch"
-fi
 . "$here/game_lib.sh"
-export SDL_AUDIODRIVER=dummy
+on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
 
 stage_copy "$stage" "$scratch"
 bin="$scratch/bin"

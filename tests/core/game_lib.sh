@@ -3,6 +3,18 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Runs SCRIPT ARGS again on an Xvfb screen of its own, unless it already runs
+# on one; then the caller goes on with silent sound.
+on_own_screen() {
+  local script=$1
+  shift
+  if [ -z "${TARNHAL_E2E_SCREEN:-}" ]; then
+    cd "${TARNHAL_SOURCE_DIR:-$(dirname "$script")/../..}" || exit 1
+    TARNHAL_E2E_SCREEN=1 exec tools/with-xvfb bash "$script" "$@"
+  fi
+  export SDL_AUDIODRIVER=dummy
+}
+
 # Copies the staged tree into a fresh scratch folder.
 stage_copy() {
   local stage=$1 scratch=$2
