@@ -7,8 +7,7 @@
 #include <malloc.h>
 #include <string>
 
-namespace
-{
+namespace {
 // Deterministic numbers in the style of exported meshes.
 class NumberSource
 {
@@ -53,8 +52,8 @@ std::string MakeMesh()
     char line[160];
     for (int i = 0; i < faces; ++i) {
         const int v = (i * 3) % (vertices - 2);
-        std::snprintf(line, sizeof(line), "\t{ {%d,%d,%d} {%d,%d,%d} {%d,%d,%d} }\n", v, v + 1, v + 2, v,
-                      v + 1, v + 2, v, v + 1, v + 2);
+        std::snprintf(line, sizeof(line), "\t{ {%d,%d,%d} {%d,%d,%d} {%d,%d,%d} }\n", v, v + 1,
+                      v + 2, v, v + 1, v + 2, v, v + 1, v + 2);
         text += line;
     }
     text += "}\n";

@@ -88,9 +88,12 @@ void BM_EventManagerUpdate(benchmark::State& state)
         benchmark::DoNotOptimize(manager.Update(now));
     }
     state.SetItemsProcessed(state.iterations() * eventCount);
-    state.counters["events/s"] =
-        benchmark::Counter(static_cast<double>(eventCount), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["events/s"] = benchmark::Counter(static_cast<double>(eventCount),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_EventManagerUpdate)->Args({300, 3000})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventManagerUpdate)
+    ->Args({300, 3000})
+    ->Args({100, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,10 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-AtomicTextFile::AtomicTextFile(const std::string& path)
-    : mPath(path)
-{
-}
+AtomicTextFile::AtomicTextFile(const std::string& path) : mPath(path) {}
 
 bool AtomicTextFile::Fail(const std::string& temporary, int code, std::string* error) const
 {
@@ -46,27 +43,24 @@ bool AtomicTextFile::Write(const std::string& text, std::string* error) const
     // permissions, or gets the usual ones for a new file.
     struct stat old;
     mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (fchmod(descriptor, mode) != 0)
-    {
+    if (fchmod(descriptor, mode) != 0) {
         int code = errno;
         close(descriptor);
         return Fail(temporary, code, error);
     }
 
     FILE* file = fdopen(descriptor, "w");
-    if (file == nullptr)
-    {
+    if (file == nullptr) {
         int code = errno;
         close(descriptor);
         return Fail(temporary, code, error);
     }
 
     errno = 0;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size()
-                   && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+                   std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     int code = errno;
-    if (std::fclose(file) != 0 && written)
-    {
+    if (std::fclose(file) != 0 && written) {
         written = false;
         code = errno;
     }

@@ -13,8 +13,7 @@
 using DialogLayout::X;
 using DialogLayout::Y;
 
-namespace
-{
+namespace {
 
 Fl_Hold_Browser* MakeList(int x, int y, int w, int h)
 {
@@ -38,8 +37,7 @@ Fl_Check_Button* MakeCheck(int x, int y, const char* text)
 // without calling the list's callback.
 void Select(Fl_Hold_Browser* list, int position)
 {
-    if (position < 0)
-    {
+    if (position < 0) {
         list->deselect();
         return;
     }
@@ -50,8 +48,7 @@ void Select(Fl_Hold_Browser* list, int position)
 
 }
 
-ConfigDialog::ConfigDialog(ConfigDialogModel& model)
-    : mModel(model)
+ConfigDialog::ConfigDialog(ConfigDialogModel& model) : mModel(model)
 {
     Build();
     mAdvancedShading->value(mModel.IsAdvancedShadingChecked() ? 1 : 0);
@@ -105,14 +102,12 @@ void ConfigDialog::ShowLists()
 
 void ConfigDialog::Run(Fl_Window* owner)
 {
-    if (owner != nullptr)
-    {
+    if (owner != nullptr) {
         mWindow->position(owner->x() + (owner->w() - mWindow->w()) / 2,
                           owner->y() + (owner->h() - mWindow->h()) / 2);
     }
     mWindow->show();
-    while (!mModel.IsFinished() && mWindow->shown())
-    {
+    while (!mModel.IsFinished() && mWindow->shown()) {
         if (Fl::wait() < 0)
             break;
     }

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 bool Inside(int position, const std::vector<ListItem>& items)
 {
@@ -16,8 +15,7 @@ bool Inside(int position, const std::vector<ListItem>& items)
 
 ConfigDialogModel::ConfigDialogModel(LauncherSettings& settings, KeyBindingTable& bindings)
     : mSettings(settings), mBindings(bindings)
-{
-}
+{}
 
 void ConfigDialogModel::Initialise()
 {
@@ -25,8 +23,7 @@ void ConfigDialogModel::Initialise()
     mParticleRain = mSettings.particleRain;
 
     mKeys.clear();
-    for (int i = 0; i < mBindings.KeyCount(); ++i)
-    {
+    for (int i = 0; i < mBindings.KeyCount(); ++i) {
         mBindings.SetKeyListPosition(i, static_cast<int>(mKeys.size()));
         mKeys.push_back({mBindings.Key(i).displayName, i});
     }
@@ -48,8 +45,7 @@ void ConfigDialogModel::FillActions()
 
 void ConfigDialogModel::SelectAction(int position)
 {
-    if (!Inside(position, mActions))
-    {
+    if (!Inside(position, mActions)) {
         mSelectedAction = -1;
         return;
     }
@@ -62,8 +58,7 @@ void ConfigDialogModel::SelectAction(int position)
 
 void ConfigDialogModel::SelectKey(int position)
 {
-    if (!Inside(position, mKeys))
-    {
+    if (!Inside(position, mKeys)) {
         mSelectedKey = -1;
         return;
     }

@@ -3,11 +3,16 @@
 // The dialogs are laid out in dialog units of an 8-point dialog font: a
 // horizontal unit is a quarter of the font's average character width (6
 // pixels), a vertical one an eighth of its height (13 pixels).
-namespace DialogLayout
-{
+namespace DialogLayout {
 
-inline int X(int units) { return units * 3 / 2; }
-inline int Y(int units) { return units * 13 / 8; }
+inline int X(int units)
+{
+    return units * 3 / 2;
+}
+inline int Y(int units)
+{
+    return units * 13 / 8;
+}
 
 // Pixel size of the dialogs' text.
 const int kFontSize = 11;

@@ -15,8 +15,7 @@ FltkLauncherUi::FltkLauncherUi()
     // FLTK ends the process when it cannot open a display itself; opening it
     // here lets the launcher report the failure instead.
     mDisplay = XOpenDisplay(nullptr);
-    if (mDisplay == nullptr)
-    {
+    if (mDisplay == nullptr) {
         std::fprintf(stderr, "Could not open the display.\n");
         return;
     }

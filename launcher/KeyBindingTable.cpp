@@ -5,14 +5,14 @@
 
 #include <cctype>
 
-namespace
-{
+namespace {
 
 // Names shown with their first letter in upper case.
 const char* const kCapitalised[] = {
-    "backslash", "backspace", "break", "capslock", "clear", "comma", "compose", "delete", "end",
-    "escape", "euro", "help", "home", "insert", "menu", "numlock", "pause", "period", "power",
-    "return", "scrollock", "space", "tab", "underscore", "undo",
+    "backslash", "backspace", "break",      "capslock", "clear", "comma",  "compose",
+    "delete",    "end",       "escape",     "euro",     "help",  "home",   "insert",
+    "menu",      "numlock",   "pause",      "period",   "power", "return", "scrollock",
+    "space",     "tab",       "underscore", "undo",
 };
 
 // Names with a display name of their own.
@@ -81,10 +81,8 @@ const char* const kDescribed[][2] = {
 // The actions: configuration key, display name. The file's keys spell
 // "stafe", so the launcher does too.
 const char* const kActions[][2] = {
-    {"k_action_back", "Move back"},
-    {"k_action_forward", "Move forward"},
-    {"k_action_hit", "Perform action"},
-    {"k_action_stafe_left", "Stafe left"},
+    {"k_action_back", "Move back"},          {"k_action_forward", "Move forward"},
+    {"k_action_hit", "Perform action"},      {"k_action_stafe_left", "Stafe left"},
     {"k_action_stafe_right", "Stafe right"},
 };
 
@@ -95,17 +93,14 @@ std::string DisplayNameOf(const std::string& name)
     // Single letters show in upper case; digits and "F1" to "F15" as they are.
     if (name.size() == 1 && std::islower(static_cast<unsigned char>(name[0])))
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
-    for (const char* capitalised : kCapitalised)
-    {
-        if (name == capitalised)
-        {
+    for (const char* capitalised : kCapitalised) {
+        if (name == capitalised) {
             std::string text = name;
             text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
             return text;
         }
     }
-    for (const auto& described : kDescribed)
-    {
+    for (const auto& described : kDescribed) {
         if (name == described[0])
             return described[1];
     }
@@ -129,8 +124,7 @@ KeyBindingTable::KeyBindingTable()
 
 const KeyEntry* KeyBindingTable::FindKey(const std::string& keyName) const
 {
-    for (const KeyEntry& key : mKeys)
-    {
+    for (const KeyEntry& key : mKeys) {
         if (key.name == keyName)
             return &key;
     }
@@ -176,8 +170,7 @@ void KeyBindingTable::WriteBindings(CfoNode* node) const
 {
     if (node == nullptr)
         return;
-    for (const ActionEntry& action : mActions)
-    {
+    for (const ActionEntry& action : mActions) {
         CfoNode* child = node->FindChild(action.configKey);
         if (child != nullptr)
             child->SetValue(action.boundKey);

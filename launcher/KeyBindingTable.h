@@ -10,17 +10,17 @@ class CfoNode;
 // A key an action can be bound to.
 struct KeyEntry
 {
-    std::string name;         // as the game reads it: "space", "w", "F1"
-    std::string displayName;  // as the user sees it: "Space", "W", "F1"
-    int listPosition = 0;     // the key's item in the dialog's key list; 0 until listed
+    std::string name;        // as the game reads it: "space", "w", "F1"
+    std::string displayName; // as the user sees it: "Space", "W", "F1"
+    int listPosition = 0;    // the key's item in the dialog's key list; 0 until listed
 };
 
 // A game action and the key it is bound to.
 struct ActionEntry
 {
-    std::string configKey;    // child of "SceneManager", such as "k_action_forward"
-    std::string displayName;  // "Move forward"
-    std::string boundKey;     // a key name; may be one the table does not know
+    std::string configKey;   // child of "SceneManager", such as "k_action_forward"
+    std::string displayName; // "Move forward"
+    std::string boundKey;    // a key name; may be one the table does not know
 };
 
 // The keys of the game's key-name vocabulary with names for the user, and the

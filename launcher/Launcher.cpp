@@ -15,8 +15,7 @@ Launcher::Launcher(LauncherUi& ui, const DisplayModeSource& modes, ProcessStarte
                    KeyBindingTable& bindings, const std::string& configurationPath)
     : mUi(ui), mModes(modes), mStarter(starter), mBindings(bindings),
       mConfigurationPath(configurationPath)
-{
-}
+{}
 
 void Launcher::Report(const std::string& message)
 {
@@ -36,22 +35,19 @@ int Launcher::Run()
 
     MainDialogModel dialog(mSettings, mModes);
     dialog.Initialise();
-    if (!mUi.RunMainDialog(dialog, mSettings, mBindings))
-    {
+    if (!mUi.RunMainDialog(dialog, mSettings, mBindings)) {
         Report("Could not show the launcher's dialog.");
         return 1;
     }
 
     if (mSettings.playRequested)
         configuration.WriteBack(mSettings, mBindings);
-    if (configuration.IsLoaded() && !configuration.Save(&error))
-    {
+    if (configuration.IsLoaded() && !configuration.Save(&error)) {
         // The game is not started over a configuration that was not saved.
         Report(error);
         return 1;
     }
-    if (mSettings.playRequested && !mStarter.Start(kGamePath, kGameFolder, &error))
-    {
+    if (mSettings.playRequested && !mStarter.Start(kGamePath, kGameFolder, &error)) {
         Report(error);
         return 1;
     }

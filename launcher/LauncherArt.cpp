@@ -5,8 +5,7 @@
 
 #include <FL/Fl_PNG_Image.H>
 
-namespace
-{
+namespace {
 
 std::unique_ptr<Fl_RGB_Image> Decode(const char* name, const unsigned char* bytes, int size)
 {
@@ -21,7 +20,6 @@ std::unique_ptr<Fl_RGB_Image> Decode(const char* name, const unsigned char* byte
 LauncherArt::LauncherArt()
     : mBanner(Decode("banner", kBannerPng, static_cast<int>(sizeof(kBannerPng)))),
       mIcon(Decode("icon", kIconPng, static_cast<int>(sizeof(kIconPng))))
-{
-}
+{}
 
 LauncherArt::~LauncherArt() = default;

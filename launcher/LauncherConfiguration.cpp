@@ -5,8 +5,7 @@
 #include "KeyBindingTable.h"
 #include "LauncherSettings.h"
 
-namespace
-{
+namespace {
 
 const char* FlagText(bool flag)
 {
@@ -23,10 +22,7 @@ void SetChild(CfoNode* node, const std::string& name, const std::string& value)
 
 }
 
-LauncherConfiguration::LauncherConfiguration(const std::string& path)
-    : mPath(path)
-{
-}
+LauncherConfiguration::LauncherConfiguration(const std::string& path) : mPath(path) {}
 
 bool LauncherConfiguration::Load(LauncherSettings* settings, KeyBindingTable* bindings,
                                  std::string* error)
@@ -36,15 +32,13 @@ bool LauncherConfiguration::Load(LauncherSettings* settings, KeyBindingTable* bi
         *error = "Could not read the configuration '" + mPath + "'; it will not be changed.";
 
     const CfoNode* window = mDocument.FindChild("Window");
-    if (window != nullptr)
-    {
+    if (window != nullptr) {
         window->ReadBool("fullscreen", &settings->fullscreen);
         window->ReadInt("width", &settings->width);
         window->ReadInt("height", &settings->height);
     }
     const CfoNode* scene = mDocument.FindChild("SceneManager");
-    if (scene != nullptr)
-    {
+    if (scene != nullptr) {
         scene->ReadBool("r_advanced_shading", &settings->advancedShading);
         scene->ReadBool("r_particle_rain", &settings->particleRain);
         bindings->ReadBindings(scene);
@@ -56,15 +50,13 @@ void LauncherConfiguration::WriteBack(const LauncherSettings& settings,
                                       const KeyBindingTable& bindings)
 {
     CfoNode* window = mDocument.FindChild("Window");
-    if (window != nullptr)
-    {
+    if (window != nullptr) {
         SetChild(window, "fullscreen", FlagText(settings.fullscreen));
         SetChild(window, "width", IntToText(settings.width));
         SetChild(window, "height", IntToText(settings.height));
     }
     CfoNode* scene = mDocument.FindChild("SceneManager");
-    if (scene != nullptr)
-    {
+    if (scene != nullptr) {
         bindings.WriteBindings(scene);
         SetChild(scene, "r_advanced_shading", FlagText(settings.advancedShading));
         SetChild(scene, "r_particle_rain", FlagText(settings.particleRain));
@@ -73,8 +65,7 @@ void LauncherConfiguration::WriteBack(const LauncherSettings& settings,
 
 bool LauncherConfiguration::Save(std::string* error) const
 {
-    if (!mLoaded)
-    {
+    if (!mLoaded) {
         if (error != nullptr)
             *error = "The configuration '" + mPath + "' did not load and is not saved.";
         return false;

@@ -17,8 +17,7 @@
 using DialogLayout::X;
 using DialogLayout::Y;
 
-namespace
-{
+namespace {
 
 // Flat push buttons with the dialog font.
 void StyleButton(Fl_Button* button)
@@ -97,8 +96,7 @@ bool MainDialog::Run()
     mWindow->show();
     if (!mWindow->shown())
         return false;
-    while (!mModel.IsFinished() && mWindow->shown())
-    {
+    while (!mModel.IsFinished() && mWindow->shown()) {
         if (Fl::wait() < 0)
             break;
     }

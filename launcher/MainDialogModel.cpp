@@ -6,8 +6,7 @@
 
 MainDialogModel::MainDialogModel(LauncherSettings& settings, const DisplayModeSource& modes)
     : mSettings(settings), mSource(modes)
-{
-}
+{}
 
 void MainDialogModel::Initialise()
 {
@@ -22,8 +21,7 @@ void MainDialogModel::Initialise()
 
     mModes.clear();
     mSelectedMode = -1;
-    for (const auto& [text, size] : byText)
-    {
+    for (const auto& [text, size] : byText) {
         if (size.width == mSettings.width && size.height == mSettings.height)
             mSelectedMode = static_cast<int>(mModes.size());
         mModes.push_back({text, size});
@@ -41,8 +39,7 @@ void MainDialogModel::Play()
 {
     mSettings.playRequested = true;
     mSettings.fullscreen = mFullscreenChecked;
-    if (mSelectedMode >= 0)
-    {
+    if (mSelectedMode >= 0) {
         mSettings.width = mModes[mSelectedMode].mode.width;
         mSettings.height = mModes[mSelectedMode].mode.height;
     }

@@ -9,14 +9,12 @@
 
 extern char** environ;
 
-namespace
-{
+namespace {
 
 // The program's path as seen from the launcher's folder, made absolute.
 bool AbsolutePath(const std::string& path, std::string* absolute)
 {
-    if (!path.empty() && path[0] == '/')
-    {
+    if (!path.empty() && path[0] == '/') {
         *absolute = path;
         return true;
     }
@@ -39,8 +37,7 @@ bool SpawnProcessStarter::Start(const std::string& program, const std::string& f
                                 std::string* error)
 {
     std::string path;
-    if (!AbsolutePath(program, &path))
-    {
+    if (!AbsolutePath(program, &path)) {
         SetError(error, program, errno);
         return false;
     }
@@ -48,16 +45,14 @@ bool SpawnProcessStarter::Start(const std::string& program, const std::string& f
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     int result = posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (result == 0)
-    {
+    if (result == 0) {
         char* argv[] = {path.data(), nullptr};
         pid_t child = 0;
         result = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
     }
     posix_spawn_file_actions_destroy(&actions);
 
-    if (result != 0)
-    {
+    if (result != 0) {
         SetError(error, program, result);
         return false;
     }

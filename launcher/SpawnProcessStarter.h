@@ -8,6 +8,5 @@
 class SpawnProcessStarter : public ProcessStarter
 {
 public:
-    bool Start(const std::string& program, const std::string& folder,
-               std::string* error) override;
+    bool Start(const std::string& program, const std::string& folder, std::string* error) override;
 };

@@ -3,8 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-namespace
-{
+namespace {
 
 // The output whose modes the launcher offers: the primary one, else the first
 // connected one that has modes.
@@ -13,8 +12,7 @@ RROutput ChooseOutput(Display* display, Window root, XRRScreenResources* resourc
     RROutput primary = XRRGetOutputPrimary(display, root);
     if (primary != None)
         return primary;
-    for (int i = 0; i < resources->noutput; ++i)
-    {
+    for (int i = 0; i < resources->noutput; ++i) {
         XRROutputInfo* info = XRRGetOutputInfo(display, resources, resources->outputs[i]);
         bool usable = info != nullptr && info->connection == RR_Connected && info->nmode > 0;
         if (info != nullptr)
@@ -27,8 +25,7 @@ RROutput ChooseOutput(Display* display, Window root, XRRScreenResources* resourc
 
 const XRRModeInfo* FindMode(const XRRScreenResources* resources, RRMode id)
 {
-    for (int i = 0; i < resources->nmode; ++i)
-    {
+    for (int i = 0; i < resources->nmode; ++i) {
         if (resources->modes[i].id == id)
             return &resources->modes[i];
     }
@@ -43,10 +40,8 @@ void ReadOutputModes(Display* display, std::vector<DisplayMode>* modes)
         return;
     RROutput output = ChooseOutput(display, root, resources);
     XRROutputInfo* info = output != None ? XRRGetOutputInfo(display, resources, output) : nullptr;
-    if (info != nullptr)
-    {
-        for (int i = 0; i < info->nmode; ++i)
-        {
+    if (info != nullptr) {
+        for (int i = 0; i < info->nmode; ++i) {
             const XRRModeInfo* mode = FindMode(resources, info->modes[i]);
             if (mode != nullptr)
                 modes->push_back({static_cast<int>(mode->width), static_cast<int>(mode->height)});
@@ -66,13 +61,12 @@ XRandrDisplayModes::XRandrDisplayModes(Display* display)
     int errorBase = 0;
     int major = 0;
     int minor = 0;
-    bool randr12 = XRRQueryExtension(display, &eventBase, &errorBase)
-                   && XRRQueryVersion(display, &major, &minor)
-                   && (major > 1 || (major == 1 && minor >= 2));
+    bool randr12 = XRRQueryExtension(display, &eventBase, &errorBase) &&
+                   XRRQueryVersion(display, &major, &minor) &&
+                   (major > 1 || (major == 1 && minor >= 2));
     if (randr12)
         ReadOutputModes(display, &mModes);
-    if (mModes.empty())
-    {
+    if (mModes.empty()) {
         int screen = DefaultScreen(display);
         mModes.push_back({DisplayWidth(display, screen), DisplayHeight(display, screen)});
     }

@@ -29,7 +29,7 @@ const char* const VersionText = "0, 0, 0, 380";
 #endif
 
 const char* const RequiredExtensions[] = {
-    "GL_ARB_transpose_matrix", "GL_ARB_multitexture", "GL_ARB_texture_compression",
+    "GL_ARB_transpose_matrix",     "GL_ARB_multitexture",   "GL_ARB_texture_compression",
     "GL_ARB_vertex_buffer_object", "GL_ARB_vertex_program",
 };
 

@@ -1,12 +1,8 @@
 #include "physics.h"
 
-CollisionManager::CollisionManager() : mLastUpdateTime(0.0f), mEventManager(nullptr)
-{
-}
+CollisionManager::CollisionManager() : mLastUpdateTime(0.0f), mEventManager(nullptr) {}
 
-CollisionManager::~CollisionManager()
-{
-}
+CollisionManager::~CollisionManager() {}
 
 void CollisionManager::SetEventManager(EventManager* eventManager)
 {

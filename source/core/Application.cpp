@@ -94,8 +94,8 @@ bool RunFrame(SceneManager* sceneManager, Window* window)
 {
     if (!sceneManager->Tick())
         return false;
-    sceneManager->Post(new FrameEvent(sceneManager->GetTimeStep(), sceneManager->GetTime(),
-                                      sceneManager, window));
+    sceneManager->Post(
+        new FrameEvent(sceneManager->GetTimeStep(), sceneManager->GetTime(), sceneManager, window));
     sceneManager->RenderFrame();
     sceneManager->CleanUpObjects();
     return true;

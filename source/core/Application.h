@@ -20,10 +20,10 @@ extern ShaderProfile VertexProfile;
 extern ShaderProfile FragmentProfile;
 
 // GL limits stored at start-up.
-extern float MaxAnisotropy;      // 1 unless GL_EXT_texture_filter_anisotropic
-extern int MaxTextureUnits;      // texture image units, 1 by default
-extern int MaxElementsVertices;  // 0 until queried
-extern int MaxElementsIndices;   // 0 until queried; bounds ranged index draws
+extern float MaxAnisotropy;     // 1 unless GL_EXT_texture_filter_anisotropic
+extern int MaxTextureUnits;     // texture image units, 1 by default
+extern int MaxElementsVertices; // 0 until queried
+extern int MaxElementsIndices;  // 0 until queried; bounds ranged index draws
 
 // Installs CgErrorCallback, makes CgContext and picks the two profiles:
 // the requested ones when the current GL context supports them, else the best

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #ifdef TARNHAL_DEBUG
-#define K_ASSERT(cond)                                                              \
-    ((cond) ? (void)0                                                               \
-            : (std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", #cond, \
-                            __FILE__, __LINE__),                                    \
+#define K_ASSERT(cond)                                                                             \
+    ((cond) ? (void)0                                                                              \
+            : (std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", #cond, __FILE__,   \
+                            __LINE__),                                                             \
                std::abort()))
 #else
 #define K_ASSERT(cond) ((void)0)

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace
-{
+namespace {
 const char* const kMissingScopes = "Parse failed: Missing scopes";
 const char* const kTooDeep = "Parse failed: Blocks nested too deep";
 
@@ -102,18 +101,14 @@ void StripBlanks(std::string& text)
 }
 }
 
-CfoDocument::CfoDocument()
-{
-}
+CfoDocument::CfoDocument() {}
 
 CfoDocument::CfoDocument(const std::string& fileName)
 {
     Load(fileName);
 }
 
-CfoDocument::~CfoDocument()
-{
-}
+CfoDocument::~CfoDocument() {}
 
 bool CfoDocument::Parse(std::string text)
 {

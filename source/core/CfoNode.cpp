@@ -3,14 +3,11 @@
 #include <cstdio>
 #include <utility>
 
-CfoNode::CfoNode() : mIndex(-1), mParent(nullptr)
-{
-}
+CfoNode::CfoNode() : mIndex(-1), mParent(nullptr) {}
 
 CfoNode::CfoNode(std::string name, std::string value, CfoNode* parent)
     : mName(std::move(name)), mValue(std::move(value)), mIndex(-1), mParent(parent)
-{
-}
+{}
 
 CfoNode::~CfoNode()
 {
@@ -101,8 +98,7 @@ void CfoNode::SetValue(const std::string& value)
 }
 #endif
 
-namespace
-{
+namespace {
 // Names and values may hold NUL bytes, so they are written by length.
 void PrintText(const std::string& text)
 {

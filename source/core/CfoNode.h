@@ -67,7 +67,7 @@ public:
     // Typed readers. Each looks up the first child named `key`: when it is
     // missing they return false and leave *out untouched; otherwise they set
     // *out from the child's value (0 for text that is no number) and return true.
-    bool ReadBool(const std::string& key, bool* out) const;         // atoi > 0
+    bool ReadBool(const std::string& key, bool* out) const; // atoi > 0
     bool ReadInt(const std::string& key, int* out) const;
     bool ReadUnsigned(const std::string& key, unsigned int* out) const; // -1 wraps
     bool ReadFloat(const std::string& key, float* out) const;

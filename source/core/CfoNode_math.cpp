@@ -7,8 +7,7 @@
 
 #include <sstream>
 
-namespace
-{
+namespace {
 // The numbers of a list such as "1,2,3": pieces end at ",", backspace or line
 // feed, empty pieces are skipped, and pieces past `max` are ignored. Returns
 // how many numbers were stored.
@@ -92,4 +91,3 @@ std::string Vector2ToString(KVector2 v)
     stream << v.x << ',' << v.y;
     return stream.str();
 }
-

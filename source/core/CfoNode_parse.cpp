@@ -2,8 +2,7 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 // The four characters that end a token; everything else, "," included, is
 // part of one. Looked up by table so that long tokens are copied in one run.
 struct SyntaxTable

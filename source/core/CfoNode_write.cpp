@@ -1,7 +1,6 @@
 #include "core/CfoNode.h"
 
-namespace
-{
+namespace {
 // Names and values are written so that the reader gives them back unchanged.
 // The reader drops blanks, tabs, line feeds and backslashes outside double
 // quotes and turns \" into a quote anywhere, so text holding any of the former

@@ -25,8 +25,7 @@ public:
 
     FrameEvent(float dt, float time, SceneManager* sceneManager, Window* window)
         : dt(dt), time(time), sceneManager(sceneManager), window(window)
-    {
-    }
+    {}
 
     float dt;                   // seconds since the previous tick
     float time;                 // seconds since SDL started

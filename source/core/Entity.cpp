@@ -6,8 +6,7 @@
 
 Entity::Entity()
     : mVisible(true), mDisabled(false), mName(), mParent(nullptr), mChildren(), mZIndex(0.0f)
-{
-}
+{}
 
 Entity::~Entity() = default;
 

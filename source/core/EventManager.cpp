@@ -7,13 +7,9 @@
 #include "core/EventHandler.h"
 
 EventManager::EventManager()
-    : mNow(0.0f),
-      mCurrent(new EventList),
-      mNext(new EventList),
-      mDelayed(new EventList),
+    : mNow(0.0f), mCurrent(new EventList), mNext(new EventList), mDelayed(new EventList),
       mDispatching(false)
-{
-}
+{}
 
 EventManager::~EventManager()
 {
@@ -114,7 +110,8 @@ void EventManager::DiscardFrom(EventList* list, const Entity* target)
 void EventManager::ForgetGrouped(BaseEvent* event)
 {
     for (auto& group : mByType)
-        std::replace(group.second.begin(), group.second.end(), event, static_cast<BaseEvent*>(nullptr));
+        std::replace(group.second.begin(), group.second.end(), event,
+                     static_cast<BaseEvent*>(nullptr));
 }
 
 bool EventManager::Update(float now)

@@ -42,14 +42,13 @@ public:
 
     MiniMapObjectEvent(int typeId, const KVector2& position, float angle, float size, int kind)
         : typeId(typeId), position(position), angle(angle), size(size), kind(kind)
-    {
-    }
+    {}
 
     int typeId;        // type id of the sender's class
     KVector2 position; // on the ground plane
     float angle;       // degrees
     float size;
-    int kind;          // symbol kind
+    int kind; // symbol kind
 };
 
 // A widget notification.
@@ -72,8 +71,7 @@ public:
 
     GUIListEvent(std::string sender, int row, std::string text)
         : sender(std::move(sender)), row(row), text(std::move(text))
-    {
-    }
+    {}
 
     std::string sender; // the list's name
     int row;            // index of the chosen row
@@ -88,8 +86,7 @@ public:
 
     GUIFileWindowEvent(std::string sender, std::string fileName, std::string path)
         : sender(std::move(sender)), fileName(std::move(fileName)), path(std::move(path))
-    {
-    }
+    {}
 
     std::string sender; // the window's name
     std::string fileName;

@@ -18,8 +18,7 @@ public:
     // the handler when it is destroyed).
     MemberEventHandler(T* owner, Function function)
         : mFunction(function), mOwner(owner), mEventTypeName(E::TypeName)
-    {
-    }
+    {}
 
     bool Invoke(BaseEvent* event) override { return (mOwner->*mFunction)(static_cast<E*>(event)); }
     std::string GetEventTypeName() const override { return mEventTypeName; }

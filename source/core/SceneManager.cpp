@@ -27,9 +27,7 @@ const int SceneManager::QuitKey = SDLK_q;
 const int SceneManager::QuitKey = SDLK_F4;
 #endif
 
-SceneManager::SceneManager() : mLastTime(0.0f), mTimeStep(0.0f)
-{
-}
+SceneManager::SceneManager() : mLastTime(0.0f), mTimeStep(0.0f) {}
 
 SceneManager::~SceneManager()
 {
@@ -53,13 +51,9 @@ void SceneManager::Register(EventManager* eventManager, SceneManager*, Collision
     eventManager->Subscribe(this, &SceneManager::OnLoadGameEvent);
 }
 
-void SceneManager::Unregister(EventManager*, SceneManager*, CollisionManager*)
-{
-}
+void SceneManager::Unregister(EventManager*, SceneManager*, CollisionManager*) {}
 
-void SceneManager::Destroy(int, ResourceManager*)
-{
-}
+void SceneManager::Destroy(int, ResourceManager*) {}
 
 void SceneManager::Load(CfoNode* node, ResourceManager* resourceManager)
 {
@@ -135,9 +129,7 @@ void SceneManager::PreRender(RenderQueue*)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneManager::Render(RenderQueue*)
-{
-}
+void SceneManager::Render(RenderQueue*) {}
 
 void SceneManager::PostRender()
 {

@@ -13,9 +13,9 @@
 #include "core/EventManager.h"
 #include "core/RenderQueue.h"
 #include "physics.h"
+#include "render/TextureDDS.h"
 #include "resources/ResourceHandle.h"
 #include "resources/ResourceManager.h"
-#include "render/TextureDDS.h"
 
 union SDL_Event;
 class CfoNode;

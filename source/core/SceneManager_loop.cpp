@@ -43,9 +43,7 @@ bool SceneManager::HandleSdlEvent(const SDL_Event& event)
         break;
     case SDL_KEYUP:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        Post(new InputEvent(event));
-        break;
+    case SDL_MOUSEBUTTONUP: Post(new InputEvent(event)); break;
     case SDL_MOUSEMOTION: {
         // Integer arithmetic, truncating: pixel (799, 599) of 800 x 600 is
         // (1022, 766) in the 1024 x 768 virtual screen.
@@ -58,10 +56,8 @@ bool SceneManager::HandleSdlEvent(const SDL_Event& event)
         Post(new InputEvent(event, static_cast<float>(x), static_cast<float>(y)));
         break;
     }
-    case SDL_QUIT:
-        return false;
-    default:
-        break;
+    case SDL_QUIT: return false;
+    default: break;
     }
     return true;
 }

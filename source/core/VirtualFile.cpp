@@ -74,7 +74,8 @@ int VirtualFile::ReadAll()
         return 0;
     // One byte more for a NUL, so text readers cannot run past the data.
     char* buffer = new char[static_cast<std::size_t>(length) + 1];
-    const std::int64_t count = VirtualFileSystem::Read(mHandle, buffer, 1, static_cast<unsigned int>(length));
+    const std::int64_t count =
+        VirtualFileSystem::Read(mHandle, buffer, 1, static_cast<unsigned int>(length));
     if (count <= 0) {
         delete[] buffer;
         return 0;

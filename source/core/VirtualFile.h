@@ -12,7 +12,12 @@ struct PHYSFS_File;
 class VirtualFile
 {
 public:
-    enum Mode { ModeNone = 0, ModeRead = 1, ModeWrite = 2 };
+    enum Mode
+    {
+        ModeNone = 0,
+        ModeRead = 1,
+        ModeWrite = 2
+    };
 
     // A closed file. Construction initialises the file system when that has
     // not happened yet.

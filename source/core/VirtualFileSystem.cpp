@@ -43,7 +43,8 @@ bool VirtualFileSystem::IsDirectory(const std::string& path)
     return stat.filetype == PHYSFS_FILETYPE_DIRECTORY;
 }
 
-std::int64_t VirtualFileSystem::Read(PHYSFS_File* file, void* buffer, std::uint32_t size, std::uint32_t count)
+std::int64_t VirtualFileSystem::Read(PHYSFS_File* file, void* buffer, std::uint32_t size,
+                                     std::uint32_t count)
 {
     if (!file || size == 0 || count == 0)
         return 0;
@@ -52,7 +53,8 @@ std::int64_t VirtualFileSystem::Read(PHYSFS_File* file, void* buffer, std::uint3
     return bytes < 0 ? -1 : bytes / size;
 }
 
-std::int64_t VirtualFileSystem::Write(PHYSFS_File* file, const void* buffer, std::uint32_t size, std::uint32_t count)
+std::int64_t VirtualFileSystem::Write(PHYSFS_File* file, const void* buffer, std::uint32_t size,
+                                      std::uint32_t count)
 {
     if (!file || size == 0 || count == 0)
         return 0;

@@ -29,10 +29,12 @@ public:
 
     // Reads up to `count` objects of `size` bytes; returns the number of whole
     // objects read, or -1 on a complete failure.
-    static std::int64_t Read(PHYSFS_File* file, void* buffer, std::uint32_t size, std::uint32_t count);
+    static std::int64_t Read(PHYSFS_File* file, void* buffer, std::uint32_t size,
+                             std::uint32_t count);
     // Writes `count` objects of `size` bytes; returns the number of whole
     // objects written, or -1 on a complete failure.
-    static std::int64_t Write(PHYSFS_File* file, const void* buffer, std::uint32_t size, std::uint32_t count);
+    static std::int64_t Write(PHYSFS_File* file, const void* buffer, std::uint32_t size,
+                              std::uint32_t count);
 
 private:
     static bool sInitialised;

@@ -74,13 +74,11 @@ void GLEntryPoints::LoadTextureCalls(const char* extensions)
 void GLEntryPoints::LoadDrawCalls(const char* extensions)
 {
     if (ExtensionListHas(extensions, "GL_ARB_vertex_buffer_object"))
-        HasBufferObjects = Lookup(GenBuffers, "glGenBuffersARB") &&
-                           Lookup(DeleteBuffers, "glDeleteBuffersARB") &&
-                           Lookup(BindBuffer, "glBindBufferARB") &&
-                           Lookup(BufferData, "glBufferDataARB") &&
-                           Lookup(BufferSubData, "glBufferSubDataARB") &&
-                           Lookup(MapBuffer, "glMapBufferARB") &&
-                           Lookup(UnmapBuffer, "glUnmapBufferARB");
+        HasBufferObjects =
+            Lookup(GenBuffers, "glGenBuffersARB") && Lookup(DeleteBuffers, "glDeleteBuffersARB") &&
+            Lookup(BindBuffer, "glBindBufferARB") && Lookup(BufferData, "glBufferDataARB") &&
+            Lookup(BufferSubData, "glBufferSubDataARB") && Lookup(MapBuffer, "glMapBufferARB") &&
+            Lookup(UnmapBuffer, "glUnmapBufferARB");
     if (!HasBufferObjects)
         Reset(GenBuffers, DeleteBuffers, BindBuffer, BufferData, BufferSubData, MapBuffer,
               UnmapBuffer);

@@ -4,14 +4,15 @@
 // The GL headers of the engine and the table of extension entry points that
 // are looked up by name at run time.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <GL/glext.h>
+#include <GL/glu.h>
 
 // Entry points of the extensions the engine uses, filled by Load once a
 // context is current. A group is filled only when the extension string names
 // its extension; otherwise its pointers stay null and its flag false, so a
 // caller checks the flag (or the pointer) before calling.
-class GLEntryPoints {
+class GLEntryPoints
+{
 public:
     GLEntryPoints();
     virtual ~GLEntryPoints();

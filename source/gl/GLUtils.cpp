@@ -151,7 +151,8 @@ void DrawDisc(float radius, float z, int segments)
     DrawDisc(radius, 0.0f, 0.0f, z, segments);
 }
 
-void DrawArrow(const KVector2& position, const KVector2& direction, float scale, unsigned int colour)
+void DrawArrow(const KVector2& position, const KVector2& direction, float scale,
+               unsigned int colour)
 {
     const float angle = KMath::RadiansToDegrees(KMath::ATan2(direction.y, direction.x));
     glPushMatrix();
@@ -174,7 +175,8 @@ void DrawArrow(const KVector2& position, const KVector2& direction, float scale,
 void DrawAxes(float length)
 {
     // Per axis: colour, end point, and the rotation turning the cone's +z onto it.
-    const struct {
+    const struct
+    {
         float r, g, b;
         float x, y, z;
         float angle, ax, ay, az;

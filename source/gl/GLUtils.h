@@ -47,10 +47,12 @@ void DrawDisc(float radius, float z, int segments);
 
 // A 2D arrow of length `scale` from `position` along `direction`, in the packed
 // colour (0xRRGGBBAA).
-void DrawArrow(const KVector2& position, const KVector2& direction, float scale, unsigned int colour);
+void DrawArrow(const KVector2& position, const KVector2& direction, float scale,
+               unsigned int colour);
 
 // One line of the debug grid, from (x0, y0) to (x1, y1) in the z = 0 plane.
-struct GridLine {
+struct GridLine
+{
     float x0, y0, x1, y1;
     float width;
 };

@@ -85,7 +85,8 @@ int Window::Create(int width, int height, int bitsPerPixel, bool fullscreen, boo
     SDL_Surface* surface = SDL_SetVideoMode(askWidth, askHeight, mBitsPerPixel, flags);
     if (surface == nullptr && mMultisample != 0) {
         std::cout << "SDL Video mode with " << mMultisample
-                  << " samples failed, trying without multisampling: " << SDL_GetError() << std::endl;
+                  << " samples failed, trying without multisampling: " << SDL_GetError()
+                  << std::endl;
         mMultisample = 0;
         SetAttributes();
         surface = SDL_SetVideoMode(askWidth, askHeight, mBitsPerPixel, flags);
@@ -130,7 +131,8 @@ void Window::SetOrtho2D()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(-(VirtualWidth / 2), VirtualWidth / 2, -(VirtualHeight / 2), VirtualHeight / 2, 1.0, 0.0);
+    glOrtho(-(VirtualWidth / 2), VirtualWidth / 2, -(VirtualHeight / 2), VirtualHeight / 2, 1.0,
+            0.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

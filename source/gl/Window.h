@@ -14,7 +14,8 @@ extern int VirtualHeight;
 
 // The game's one window with its GL context, over SDL 1.2. Owns SDL's lifetime:
 // the destructor shuts SDL down (harmless when it is down already).
-class Window {
+class Window
+{
 public:
     // Defaults only: windowed, 32 bits per pixel, no multisampling. Touches
     // neither SDL nor GL.

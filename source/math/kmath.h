@@ -119,7 +119,8 @@ public:
     // The unit tangent (direction of increasing u) of a textured triangle,
     // from its three positions and texture coordinates. Degenerate texture
     // coordinates (no u direction) give KVector3::ZERO.
-    static KVector3 CalculateTangentSpaceVector(const KVector3& kPosition1, const KVector3& kPosition2,
+    static KVector3 CalculateTangentSpaceVector(const KVector3& kPosition1,
+                                                const KVector3& kPosition2,
                                                 const KVector3& kPosition3, float fU1, float fV1,
                                                 float fU2, float fV2, float fU3, float fV3);
 

@@ -130,7 +130,8 @@ bool KMatrix3::Inverse(KMatrix3& rkInverse, float fTolerance) const
             kAdjugate.m[iCol][iRow] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
         }
     }
-    float fDet = m[0][0] * kAdjugate.m[0][0] + m[0][1] * kAdjugate.m[1][0] + m[0][2] * kAdjugate.m[2][0];
+    float fDet =
+        m[0][0] * kAdjugate.m[0][0] + m[0][1] * kAdjugate.m[1][0] + m[0][2] * kAdjugate.m[2][0];
     if (std::fabs(fDet) <= fTolerance)
         return false;
     rkInverse = kAdjugate * (1.0f / fDet);
@@ -144,7 +145,8 @@ KMatrix3 KMatrix3::Inverse(float fTolerance) const
     return kInverse;
 }
 
-void KMatrix3::SingularValueComposition(const KMatrix3& rkL, const KVector3& rkS, const KMatrix3& rkR)
+void KMatrix3::SingularValueComposition(const KMatrix3& rkL, const KVector3& rkS,
+                                        const KMatrix3& rkR)
 {
     KMatrix3 kScaled;
     for (int iRow = 0; iRow < 3; ++iRow)

@@ -17,8 +17,7 @@ public:
     constexpr KMatrix3(float f00, float f01, float f02, float f10, float f11, float f12, float f20,
                        float f21, float f22)
         : m{{f00, f01, f02}, {f10, f11, f12}, {f20, f21, f22}}
-    {
-    }
+    {}
 
     // The row's three elements; the index is not checked.
     float* operator[](size_t iRow) { return m[iRow]; }

@@ -51,7 +51,7 @@ KMatrix3 FromEuler(const AxisOrder& o, float fA, float fB, float fC)
 
 bool ToEuler(const KMatrix3& kM, const AxisOrder& o, float& rfA, float& rfB, float& rfC)
 {
-    const float (*m)[3] = kM.m;
+    const float(*m)[3] = kM.m;
     float fSinB = o.s * m[o.i][o.k];
     rfB = KMath::ASin(fSinB);
     if (fSinB < 1.0f && fSinB > -1.0f) {

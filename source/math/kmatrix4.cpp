@@ -7,7 +7,7 @@ namespace {
 // Determinant of the 3x3 minor of rows r0, r1, r2 and columns c0, c1, c2.
 float Minor(const KMatrix4& kM, int r0, int r1, int r2, int c0, int c1, int c2)
 {
-    const float (*m)[4] = kM.m;
+    const float(*m)[4] = kM.m;
     return m[r0][c0] * (m[r1][c1] * m[r2][c2] - m[r2][c1] * m[r1][c2]) -
            m[r0][c1] * (m[r1][c0] * m[r2][c2] - m[r2][c0] * m[r1][c2]) +
            m[r0][c2] * (m[r1][c0] * m[r2][c1] - m[r2][c0] * m[r1][c1]);
@@ -74,8 +74,8 @@ KMatrix4 KMatrix4::Adjoint() const
             int aiCols[3];
             Others(iCol, aiCols);
             float fSign = (iRow + iCol) % 2 == 0 ? 1.0f : -1.0f;
-            kAdjoint.m[iCol][iRow] = fSign * Minor(*this, aiRows[0], aiRows[1], aiRows[2], aiCols[0],
-                                                   aiCols[1], aiCols[2]);
+            kAdjoint.m[iCol][iRow] = fSign * Minor(*this, aiRows[0], aiRows[1], aiRows[2],
+                                                   aiCols[0], aiCols[1], aiCols[2]);
         }
     }
     return kAdjoint;
@@ -99,6 +99,5 @@ KMatrix4 KMatrix4::ReflectionMatrix(const KPlane& kPlane)
     float d = kPlane.d;
     return KMatrix4(-2 * n.x * n.x + 1, -2 * n.x * n.y, -2 * n.x * n.z, -2 * n.x * d,
                     -2 * n.y * n.x, -2 * n.y * n.y + 1, -2 * n.y * n.z, -2 * n.y * d,
-                    -2 * n.z * n.x, -2 * n.z * n.y, -2 * n.z * n.z + 1, -2 * n.z * d,
-                    0, 0, 0, 1);
+                    -2 * n.z * n.x, -2 * n.z * n.y, -2 * n.z * n.z + 1, -2 * n.z * d, 0, 0, 0, 1);
 }

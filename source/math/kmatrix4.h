@@ -22,8 +22,7 @@ public:
                        float f13, float f20, float f21, float f22, float f23, float f30, float f31,
                        float f32, float f33)
         : m{{f00, f01, f02, f03}, {f10, f11, f12, f13}, {f20, f21, f22, f23}, {f30, f31, f32, f33}}
-    {
-    }
+    {}
 
     // Sets only the upper-left 3x3 block; the last row and column (and so a
     // translation) keep their values.

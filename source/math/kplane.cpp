@@ -2,8 +2,7 @@
 
 KPlane::KPlane(const KVector3& kNormal, const KVector3& kPoint)
     : normal(kNormal), d(-kNormal.DotProduct(kPoint))
-{
-}
+{}
 
 KPlane::KPlane(const KVector3& kPoint1, const KVector3& kPoint2, const KVector3& kPoint3)
 {

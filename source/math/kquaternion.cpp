@@ -14,7 +14,8 @@ const float kEpsilon = 1e-03f;
 KQuaternion KQuaternion::operator*(const KQuaternion& q) const
 {
     return KQuaternion(w * q.w - x * q.x - y * q.y - z * q.z, w * q.x + x * q.w + y * q.z - z * q.y,
-                       w * q.y + y * q.w + z * q.x - x * q.z, w * q.z + z * q.w + x * q.y - y * q.x);
+                       w * q.y + y * q.w + z * q.x - x * q.z,
+                       w * q.z + z * q.w + x * q.y - y * q.x);
 }
 
 KVector3 KQuaternion::operator*(const KVector3& kVector) const
@@ -68,7 +69,7 @@ void KQuaternion::ToAngleAxis(float& rfRadians, KVector3& rkAxis) const
 
 void KQuaternion::FromRotationMatrix(const KMatrix3& kRotation)
 {
-    const float (*m)[3] = kRotation.m;
+    const float(*m)[3] = kRotation.m;
     float fTrace = m[0][0] + m[1][1] + m[2][2];
     if (fTrace > 0.0f) {
         float fRoot = std::sqrt(fTrace + 1.0f);
@@ -101,7 +102,7 @@ void KQuaternion::FromRotationMatrix(const KMatrix3& kRotation)
 void KQuaternion::ToRotationMatrix(KMatrix3& rkRotation) const
 {
     float fTx = 2.0f * x, fTy = 2.0f * y, fTz = 2.0f * z;
-    float (*m)[3] = rkRotation.m;
+    float(*m)[3] = rkRotation.m;
     m[0][0] = 1.0f - (fTy * y + fTz * z);
     m[0][1] = fTy * x - fTz * w;
     m[0][2] = fTz * x + fTy * w;
@@ -172,7 +173,8 @@ KQuaternion KQuaternion::Log() const
     return KQuaternion(0.0f, fCoeff * x, fCoeff * y, fCoeff * z);
 }
 
-KQuaternion KQuaternion::Slerp(float fT, const KQuaternion& rkP, const KQuaternion& rkQ, bool bShortestPath)
+KQuaternion KQuaternion::Slerp(float fT, const KQuaternion& rkP, const KQuaternion& rkQ,
+                               bool bShortestPath)
 {
     float fCos = rkP.Dot(rkQ);
     float fAngle = KMath::ACos(fCos);
@@ -203,8 +205,9 @@ KQuaternion KQuaternion::SlerpExtraSpins(float fT, const KQuaternion& rkP, const
     return fCoeff0 * rkP + fCoeff1 * rkQ;
 }
 
-void KQuaternion::Intermediate(const KQuaternion& rkQ0, const KQuaternion& rkQ1, const KQuaternion& rkQ2,
-                               const KQuaternion& rkQ3, KQuaternion& rkA, KQuaternion& rkB)
+void KQuaternion::Intermediate(const KQuaternion& rkQ0, const KQuaternion& rkQ1,
+                               const KQuaternion& rkQ2, const KQuaternion& rkQ3, KQuaternion& rkA,
+                               KQuaternion& rkB)
 {
     // s_i = q_i · exp(−(log(q_i⁻¹·q_{i−1}) + log(q_i⁻¹·q_{i+1})) / 4).
     KQuaternion kQ1Inv = rkQ1.UnitInverse();

@@ -16,10 +16,19 @@ public:
     constexpr KQuaternion(float fW, float fX, float fY, float fZ) : w(fW), x(fX), y(fY), z(fZ) {}
 
     // Exact comparison of all four components.
-    bool operator==(const KQuaternion& q) const { return w == q.w && x == q.x && y == q.y && z == q.z; }
+    bool operator==(const KQuaternion& q) const
+    {
+        return w == q.w && x == q.x && y == q.y && z == q.z;
+    }
 
-    KQuaternion operator+(const KQuaternion& q) const { return KQuaternion(w + q.w, x + q.x, y + q.y, z + q.z); }
-    KQuaternion operator-(const KQuaternion& q) const { return KQuaternion(w - q.w, x - q.x, y - q.y, z - q.z); }
+    KQuaternion operator+(const KQuaternion& q) const
+    {
+        return KQuaternion(w + q.w, x + q.x, y + q.y, z + q.z);
+    }
+    KQuaternion operator-(const KQuaternion& q) const
+    {
+        return KQuaternion(w - q.w, x - q.x, y - q.y, z - q.z);
+    }
     KQuaternion operator-() const { return KQuaternion(-w, -x, -y, -z); }
     KQuaternion operator*(float fScalar) const
     {
@@ -69,11 +78,13 @@ public:
                                        int iExtraSpins);
     // The squad control points: rkA at rkQ1 (from rkQ0, rkQ1, rkQ2) and rkB at
     // rkQ2 (from rkQ1, rkQ2, rkQ3). Unit quaternions expected.
-    static void Intermediate(const KQuaternion& rkQ0, const KQuaternion& rkQ1, const KQuaternion& rkQ2,
-                             const KQuaternion& rkQ3, KQuaternion& rkA, KQuaternion& rkB);
+    static void Intermediate(const KQuaternion& rkQ0, const KQuaternion& rkQ1,
+                             const KQuaternion& rkQ2, const KQuaternion& rkQ3, KQuaternion& rkA,
+                             KQuaternion& rkB);
     // Spherical cubic interpolation from rkP to rkQ with control points rkA, rkB.
     static KQuaternion Squad(float fT, const KQuaternion& rkP, const KQuaternion& rkA,
-                             const KQuaternion& rkB, const KQuaternion& rkQ, bool bShortestPath = false);
+                             const KQuaternion& rkB, const KQuaternion& rkQ,
+                             bool bShortestPath = false);
     // rkP · (1 − t) + rkQ · t, normalised; no shortest-path handling.
     static KQuaternion Nlerp(float fT, const KQuaternion& rkP, const KQuaternion& rkQ);
 

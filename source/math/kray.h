@@ -14,8 +14,7 @@ class KRay
 public:
     KRay(const KVector3& kOrigin, const KVector3& kDirection)
         : mOrigin(kOrigin), mDirection(kDirection)
-    {
-    }
+    {}
     virtual ~KRay() {}
 
     const KVector3& GetOrigin() const { return mOrigin; }

@@ -28,14 +28,20 @@ KVector3 KVector3::NormalizedCopy() const
 
 void KVector3::MakeFloor(const KVector3& o)
 {
-    if (o.x < x) x = o.x;
-    if (o.y < y) y = o.y;
-    if (o.z < z) z = o.z;
+    if (o.x < x)
+        x = o.x;
+    if (o.y < y)
+        y = o.y;
+    if (o.z < z)
+        z = o.z;
 }
 
 void KVector3::MakeCeil(const KVector3& o)
 {
-    if (o.x > x) x = o.x;
-    if (o.y > y) y = o.y;
-    if (o.z > z) z = o.z;
+    if (o.x > x)
+        x = o.x;
+    if (o.y > y)
+        y = o.y;
+    if (o.z > z)
+        z = o.z;
 }

@@ -31,7 +31,10 @@ public:
     KVector3 operator+(const KVector3& o) const { return KVector3(x + o.x, y + o.y, z + o.z); }
     KVector3 operator-(const KVector3& o) const { return KVector3(x - o.x, y - o.y, z - o.z); }
     KVector3 operator-() const { return KVector3(-x, -y, -z); }
-    KVector3 operator*(float fScalar) const { return KVector3(x * fScalar, y * fScalar, z * fScalar); }
+    KVector3 operator*(float fScalar) const
+    {
+        return KVector3(x * fScalar, y * fScalar, z * fScalar);
+    }
 
     // Multiplies by 1 / fScalar: a zero divisor gives infinities (asserted in
     // the debug configuration).

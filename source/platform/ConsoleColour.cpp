@@ -7,14 +7,10 @@
 std::string ConsoleColour::EscapeFor(int attribute)
 {
     switch (attribute) {
-    case 0x0C:
-        return "\033[1;31m";
-    case 0x0A:
-        return "\033[1;32m";
-    case 0x07:
-        return "\033[0m";
-    default:
-        return "";
+    case 0x0C: return "\033[1;31m";
+    case 0x0A: return "\033[1;32m";
+    case 0x07: return "\033[0m";
+    default: return "";
     }
 }
 

@@ -30,12 +30,9 @@ const char* const errorTexts[SHADER_ERROR_COUNT] = {
 const char* ExtensionOf(ShaderProfile profile)
 {
     switch (profile) {
-    case SHADER_PROFILE_ARBVP1:
-        return "GL_ARB_vertex_program";
-    case SHADER_PROFILE_ARBFP1:
-        return "GL_ARB_fragment_program";
-    default:
-        return nullptr;
+    case SHADER_PROFILE_ARBVP1: return "GL_ARB_vertex_program";
+    case SHADER_PROFILE_ARBFP1: return "GL_ARB_fragment_program";
+    default: return nullptr;
     }
 }
 
@@ -90,12 +87,9 @@ ShaderProfile ShaderRuntime::GetProfile(const std::string& name)
 const char* ShaderRuntime::GetProfileString(ShaderProfile profile)
 {
     switch (profile) {
-    case SHADER_PROFILE_ARBVP1:
-        return "arbvp1";
-    case SHADER_PROFILE_ARBFP1:
-        return "arbfp1";
-    default:
-        return nullptr;
+    case SHADER_PROFILE_ARBVP1: return "arbvp1";
+    case SHADER_PROFILE_ARBFP1: return "arbfp1";
+    default: return nullptr;
     }
 }
 

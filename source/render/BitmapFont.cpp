@@ -17,8 +17,9 @@ const int kMaxTextureSide = 4096;
 
 std::int32_t ReadI32(const unsigned char* p)
 {
-    const std::uint32_t u = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    const std::uint32_t u =
+        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
     std::int32_t value;
     std::memcpy(&value, &u, sizeof(value));
     return value;
@@ -54,7 +55,9 @@ int ToInt(double value)
 
 } // namespace
 
-BitmapFont::BitmapFont() : mTexture(-1), mTextureWidth(0), mTextureHeight(0), mFirstChar(0), mLastChar(0) {}
+BitmapFont::BitmapFont()
+    : mTexture(-1), mTextureWidth(0), mTextureHeight(0), mFirstChar(0), mLastChar(0)
+{}
 
 BitmapFont::~BitmapFont() = default;
 
@@ -65,7 +68,8 @@ void BitmapFont::Clear()
     mGlyphs.clear();
 }
 
-bool BitmapFont::Parse(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels)
+bool BitmapFont::Parse(const unsigned char* data, std::size_t size,
+                       std::vector<unsigned char>& pixels)
 {
     Clear();
     pixels.clear();
@@ -80,7 +84,8 @@ bool BitmapFont::Parse(const unsigned char* data, std::size_t size, std::vector<
     if (first > last || static_cast<std::int64_t>(last) - first + 1 > kMaxGlyphs)
         return false;
     const std::size_t count = static_cast<std::size_t>(last - first + 1);
-    const std::size_t pixelBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
+    const std::size_t pixelBytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 2;
     const std::size_t glyphEnd = kHeaderSize + count * kGlyphSize;
     if (size < glyphEnd + pixelBytes)
         return false;
@@ -89,7 +94,7 @@ bool BitmapFont::Parse(const unsigned char* data, std::size_t size, std::vector<
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* record = data + kHeaderSize + i * kGlyphSize;
         Glyph& g = glyphs[i];
-        g = Glyph{ReadF32(record), ReadF32(record + 4), ReadF32(record + 8),
+        g = Glyph{ReadF32(record),      ReadF32(record + 4),  ReadF32(record + 8),
                   ReadF32(record + 12), ReadF32(record + 16), ReadF32(record + 20)};
         if (!IsSane(g))
             return false;
@@ -120,7 +125,8 @@ bool BitmapFont::Create(const char* fileName, int texture)
     if (length <= 0 || file.GetBuffer() == nullptr)
         return false;
     std::vector<unsigned char> pixels;
-    if (!Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()), static_cast<std::size_t>(length), pixels))
+    if (!Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
+               static_cast<std::size_t>(length), pixels))
         return false;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
@@ -146,8 +152,8 @@ void BitmapFont::Upload(const std::vector<unsigned char>& pixels) const
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, 2, mTextureWidth, mTextureHeight, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                 pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, 2, mTextureWidth, mTextureHeight, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
@@ -164,7 +170,8 @@ const Glyph* BitmapFont::GetGlyph(int code) const
     return &mGlyphs[static_cast<std::size_t>(code - mFirstChar)];
 }
 
-void BitmapFont::Layout(const char* text, float sx, float sy, float x, float y, std::vector<GlyphVertex>& out) const
+void BitmapFont::Layout(const char* text, float sx, float sy, float x, float y,
+                        std::vector<GlyphVertex>& out) const
 {
     for (const char* p = text; *p != '\0'; ++p) {
         const Glyph* g = GetGlyph(static_cast<signed char>(*p));

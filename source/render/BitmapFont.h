@@ -7,7 +7,8 @@
 
 // Where one character lies in the font texture. Width and height are
 // fractions of the texture's size; (s0, t0) is the corner drawn at the pen.
-struct Glyph {
+struct Glyph
+{
     float width;
     float height;
     float s0, t0;
@@ -15,14 +16,16 @@ struct Glyph {
 };
 
 // A text's size in pixels, from BitmapFont::GetStringSize.
-struct TextSize {
+struct TextSize
+{
     TextSize() : width(0), height(0) {}
     int width;
     int height;
 };
 
 // One vertex of a glyph quad: position and texture coordinate.
-struct GlyphVertex {
+struct GlyphVertex
+{
     float x, y;
     float s, t;
 };
@@ -31,7 +34,8 @@ struct GlyphVertex {
 // table that places the characters first..last in it. Characters are the
 // text's bytes read as signed 8-bit codes; a code outside first..last has no
 // glyph, is not drawn and does not move the pen.
-class BitmapFont {
+class BitmapFont
+{
 public:
     BitmapFont();
     virtual ~BitmapFont();
@@ -56,7 +60,8 @@ public:
     // The quads of a text, four vertices per drawn character at depth 0, with
     // separate horizontal and vertical scales and the pen starting at (x, y).
     // Each quad runs from (x, y) to (x + w, y - h).
-    void Layout(const char* text, float sx, float sy, float x, float y, std::vector<GlyphVertex>& out) const;
+    void Layout(const char* text, float sx, float sy, float x, float y,
+                std::vector<GlyphVertex>& out) const;
 
     // Draws the quads of Layout. The GL state (texture, blending) is the caller's.
     void DrawString(const char* text, float sx, float sy, float x, float y) const;

@@ -41,8 +41,7 @@ std::uint32_t FullChainLength(std::uint32_t side)
 
 DdsImage::DdsImage()
     : mError(DdsError::None), mFormat(0), mBlockSize(0), mWidth(0), mHeight(0), mData(nullptr)
-{
-}
+{}
 
 std::uint64_t DdsImage::LevelSize(std::uint64_t w, std::uint64_t h, int blockSize)
 {
@@ -73,7 +72,8 @@ bool DdsImage::ReadFormat(std::uint32_t fourCC)
     return true;
 }
 
-bool DdsImage::CheckSize(std::uint32_t width, std::uint32_t height, std::uint32_t mipCount, int maxSide)
+bool DdsImage::CheckSize(std::uint32_t width, std::uint32_t height, std::uint32_t mipCount,
+                         int maxSide)
 {
     if (width == 0 || height == 0)
         return Fail(DdsError::ZeroSize);
@@ -119,7 +119,8 @@ bool DdsImage::Parse(const unsigned char* data, std::size_t size, int maxSide)
             return Fail(DdsError::SizeMismatch);
         if (offset + levelSize > size)
             return Fail(DdsError::ShortData);
-        mLevels.push_back(DdsLevel{static_cast<int>(w), static_cast<int>(h), static_cast<std::size_t>(offset),
+        mLevels.push_back(DdsLevel{static_cast<int>(w), static_cast<int>(h),
+                                   static_cast<std::size_t>(offset),
                                    static_cast<std::size_t>(levelSize)});
         offset += levelSize;
         w = w > 1 ? w / 2 : 1;

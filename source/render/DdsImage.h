@@ -7,7 +7,8 @@
 
 // One stored mipmap level of a DDS file: its size in pixels and where its
 // compressed blocks lie in the file.
-struct DdsLevel {
+struct DdsLevel
+{
     int width;
     int height;
     std::size_t offset;
@@ -15,7 +16,8 @@ struct DdsLevel {
 };
 
 // Why a DDS file was refused.
-enum class DdsError {
+enum class DdsError
+{
     None,
     BadMagic,      // not "DDS ", or shorter than the magic
     ShortHeader,   // the 124-byte header is cut off
@@ -31,7 +33,8 @@ enum class DdsError {
 // A DXT1/3/5 DDS file parsed from its bytes, with nothing uploaded: the GL
 // format, the level-0 size and every stored level. The levels point into the
 // parsed bytes, which must outlive their use.
-class DdsImage {
+class DdsImage
+{
 public:
     DdsImage();
 

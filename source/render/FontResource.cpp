@@ -85,5 +85,6 @@ KVector2 FontResource::MeasureText(std::string text, float scale) const
 {
     TextSize size;
     mFont.GetStringSize(text.c_str(), &size);
-    return KVector2(static_cast<float>(size.width) * scale, static_cast<float>(size.height) * scale);
+    return KVector2(static_cast<float>(size.width) * scale,
+                    static_cast<float>(size.height) * scale);
 }

@@ -10,7 +10,8 @@
 // A GLF bitmap font as a resource, with its GL texture. The empty font handle
 // yields the system font, which the application loads into the default
 // object. Drawing uses the current GL colour, modulated by the glyphs.
-class FontResource : public Resource {
+class FontResource : public Resource
+{
 public:
     FontResource();
     ~FontResource() override;

@@ -19,7 +19,8 @@ void Texture::Bind() const
 {
 #ifdef TARNHAL_DEBUG
     if (!glIsTexture(mTexture))
-        std::cout << "not a texture " << static_cast<const void*>(this) << " " << mFileName << std::endl;
+        std::cout << "not a texture " << static_cast<const void*>(this) << " " << mFileName
+                  << std::endl;
 #endif
     glBindTexture(GL_TEXTURE_2D, mTexture);
 }

@@ -9,7 +9,8 @@
 // Texture handles hand out this class, so a file of either format serves any
 // texture handle. The destructor makes no GL call (static defaults and the
 // start-up texture outlive the window); Unload deletes the GL texture.
-class Texture : public Resource {
+class Texture : public Resource
+{
 public:
     Texture();
     ~Texture() override;

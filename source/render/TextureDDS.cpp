@@ -13,16 +13,11 @@ namespace {
 const char* Complaint(DdsError error)
 {
     switch (error) {
-    case DdsError::NotPowerOfTwo:
-        return "Image non power of two";
-    case DdsError::TooLarge:
-        return "Image larger than the largest texture";
-    case DdsError::TooManyLevels:
-        return "More mipmap levels than the image has";
-    case DdsError::ShortData:
-        return "Image data cut short";
-    default:
-        return nullptr;
+    case DdsError::NotPowerOfTwo: return "Image non power of two";
+    case DdsError::TooLarge: return "Image larger than the largest texture";
+    case DdsError::TooManyLevels: return "More mipmap levels than the image has";
+    case DdsError::ShortData: return "Image data cut short";
+    default: return nullptr;
     }
 }
 
@@ -56,8 +51,8 @@ bool TextureDDS::Load(std::string fileName)
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     DdsImage image;
-    if (!image.Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()), static_cast<std::size_t>(length),
-                     maxSide)) {
+    if (!image.Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
+                     static_cast<std::size_t>(length), maxSide)) {
         if (const char* complaint = Complaint(image.GetError()))
             std::cout << "TextureDDS: " << complaint << " '" << fileName << "'" << std::endl;
         return false;
@@ -77,8 +72,8 @@ bool TextureDDS::Upload(const DdsImage& image)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, image.GetLevelCount() - 1);
     for (int i = 0; i < image.GetLevelCount(); ++i) {
         const DdsLevel& level = image.GetLevel(i);
-        GLExt.CompressedTexImage2D(GL_TEXTURE_2D, i, image.GetFormat(), level.width, level.height, 0,
-                                   static_cast<GLsizei>(level.size), image.GetLevelData(i));
+        GLExt.CompressedTexImage2D(GL_TEXTURE_2D, i, image.GetFormat(), level.width, level.height,
+                                   0, static_cast<GLsizei>(level.size), image.GetLevelData(i));
     }
     return true;
 }

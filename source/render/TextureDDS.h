@@ -9,7 +9,8 @@ class DdsImage;
 
 // A texture from a DXT1/3/5 DDS file, uploaded compressed with all of its
 // stored mipmap levels. Handles of this class hand out Texture.
-class TextureDDS : public Texture {
+class TextureDDS : public Texture
+{
 public:
     typedef Texture HandleType;
 

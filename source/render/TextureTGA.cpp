@@ -30,7 +30,8 @@ std::unique_ptr<TgaImage> TextureTGA::ReadImage(const std::string& fileName)
     if (length <= 0 || file.GetBuffer() == nullptr)
         return nullptr;
     std::unique_ptr<TgaImage> image(new TgaImage());
-    if (!image->Decode(reinterpret_cast<const unsigned char*>(file.GetBuffer()), static_cast<std::size_t>(length)))
+    if (!image->Decode(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
+                       static_cast<std::size_t>(length)))
         return nullptr;
     return image;
 }
@@ -63,7 +64,8 @@ bool TextureTGA::Load(std::string fileName)
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gluBuild2DMipmaps(GL_TEXTURE_2D, image->channels, image->width, image->height,
-                      image->channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, image->pixels.data());
+                      image->channels == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                      image->pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -10,7 +10,8 @@
 // A texture from an uncompressed or run-length-encoded TGA file, with mipmaps
 // built by GLU (which also rescales sides that are not powers of two).
 // Handles of this class hand out Texture.
-class TextureTGA : public Texture {
+class TextureTGA : public Texture
+{
 public:
     typedef Texture HandleType;
 

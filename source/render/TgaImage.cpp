@@ -65,7 +65,8 @@ bool TgaImage::DecodeRunLength(const unsigned char* data, std::size_t size, int 
             return Fail();
         const int header = data[in++];
         // Packets that run past the last pixel are cut there.
-        const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(header & 0x7F) + 1, count - done);
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<std::size_t>(header & 0x7F) + 1, count - done);
         if (header < 128) {
             if (size - in < length * channels)
                 return Fail();

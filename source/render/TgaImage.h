@@ -7,7 +7,8 @@
 // A decoded TGA picture: width x height pixels of `channels` bytes (R, G, B
 // and, with 4 channels, A), rows in file order, so the file's first row
 // becomes texture row 0.
-class TgaImage {
+class TgaImage
+{
 public:
     TgaImage();
 

@@ -14,7 +14,8 @@ typedef const void* ResourceKind;
 //     static ResourceKind Kind();                        // its tag
 //     bool IsKind(ResourceKind kind) const override;     // its tag or a base's
 // so that a cached object is handed only to handles it can serve.
-class Resource {
+class Resource
+{
 public:
     Resource();
     // Used to build search keys by name; the count starts at 0.

@@ -7,7 +7,8 @@
 // Makes default-constructed, unloaded T objects for the ResourceManager's
 // table of file extensions.
 template <class T>
-class ResourceCreator : public CreatorBase<Resource> {
+class ResourceCreator : public CreatorBase<Resource>
+{
 public:
     Resource* Create() const override { return new T(); }
 };

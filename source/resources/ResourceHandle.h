@@ -14,11 +14,13 @@ void ReleaseResource(ResourceManager* manager, Resource* resource);
 // as `typedef Base HandleType;` (both texture classes hand out Texture, so a
 // texture handle serves a file of either format).
 template <class T, class = void>
-struct ResourceHandleType {
+struct ResourceHandleType
+{
     typedef T type;
 };
 template <class T>
-struct ResourceHandleType<T, std::void_t<typename T::HandleType>> {
+struct ResourceHandleType<T, std::void_t<typename T::HandleType>>
+{
     typedef typename T::HandleType type;
 };
 
@@ -26,12 +28,14 @@ struct ResourceHandleType<T, std::void_t<typename T::HandleType>> {
 // yields the class's static default object, so Get never returns null.
 // Copying a filled handle counts one more holder; each copy releases its own.
 template <class T>
-class ResourceHandle {
+class ResourceHandle
+{
 public:
     typedef typename ResourceHandleType<T>::type Type;
 
     ResourceHandle() : mResource(&DefaultResource), mManager(nullptr) {}
-    ResourceHandle(const ResourceHandle& other) : mResource(other.mResource), mManager(other.mManager)
+    ResourceHandle(const ResourceHandle& other)
+        : mResource(other.mResource), mManager(other.mManager)
     {
         if (mManager != nullptr)
             mResource->AddReference();

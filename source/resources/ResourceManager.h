@@ -24,7 +24,8 @@ std::string GetExtension(const std::string& fileName);
 // Every handle must be released before the manager that filled it is gone.
 // The destructor deletes what is still loaded without unloading it, because
 // the GL context may already be gone.
-class ResourceManager : public Factory<Resource> {
+class ResourceManager : public Factory<Resource>
+{
 public:
     ResourceManager();
     ~ResourceManager() override;

@@ -8,13 +8,9 @@
 bool Sound::Enabled = false;
 bool Sound::Looping = false;
 
-Sound::Sound() : mSample(nullptr), mChannel(0)
-{
-}
+Sound::Sound() : mSample(nullptr), mChannel(0) {}
 
-Sound::Sound(const Sound& other) : Resource(other), mSample(nullptr), mChannel(0)
-{
-}
+Sound::Sound(const Sound& other) : Resource(other), mSample(nullptr), mChannel(0) {}
 
 Sound::~Sound()
 {

@@ -44,8 +44,8 @@ TEST(EntityFactoryTest, Lookups)
         const char* made;
     };
     const Case cases[] = {
-        {"Lamp", "Lamp"}, {"Crate", "Crate"}, {"lamp", "null"}, {"LAMP", "null"},
-        {"Lamp ", "null"}, {"", "null"},      {"Door", "null"},
+        {"Lamp", "Lamp"},  {"Crate", "Crate"}, {"lamp", "null"}, {"LAMP", "null"},
+        {"Lamp ", "null"}, {"", "null"},       {"Door", "null"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.made, Made(factory, c.name)) << c.name;

@@ -94,14 +94,13 @@ TEST_F(EntityTreeTest, FindEntitySearchesTheWholeTreeInPreOrder)
         Entity* expected;
     };
     const Case cases[] = {
-        {&c, "a", &a},      // an ancestor
-        {&c, "c", &c},      // itself
-        {&d, "c", &c},      // a sibling
-        {&a, "dup", &d},    // the first in pre-order wins over the shallower one
-        {&c, "", &root},    // the nameless root
-        {&root, "c", &c},   // downwards
-        {&b, "nobody", nullptr},
-        {&b, "C", nullptr}, // exact case
+        {&c, "a", &a},    // an ancestor
+        {&c, "c", &c},    // itself
+        {&d, "c", &c},    // a sibling
+        {&a, "dup", &d},  // the first in pre-order wins over the shallower one
+        {&c, "", &root},  // the nameless root
+        {&root, "c", &c}, // downwards
+        {&b, "nobody", nullptr}, {&b, "C", nullptr}, // exact case
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -20,7 +20,7 @@ struct TimingCase
     int tick;         // posted after this tick (0: before the first) ...
     bool fromHandler; // ... or by a handler while this tick delivers
     float delay;
-    char target;      // 'A', 'B', 'K' (takes no pings) or 0 for everyone
+    char target;                       // 'A', 'B', 'K' (takes no pings) or 0 for everyone
     std::vector<std::string> expected; // "receiver:event@tick"
 };
 
@@ -29,8 +29,18 @@ const TimingCase kTimingCases[] = {
     {"post between ticks 2 and 3 arrives in tick 4", 2, false, 0.0f, 0, {"A:Ping1@4", "B:Ping1@4"}},
     {"post from a handler arrives in the next tick", 2, true, 0.0f, 0, {"A:Ping1@3", "B:Ping1@3"}},
     {"negative delay means no delay", 1, false, -1.0f, 0, {"A:Ping1@3", "B:Ping1@3"}},
-    {"delay 0.5 at 10.0 arrives in the tick at 10.5", 1, false, 0.5f, 0, {"A:Ping1@3", "B:Ping1@3"}},
-    {"delay 0.75 at 10.0 arrives in the tick at 10.75", 1, false, 0.75f, 0, {"A:Ping1@4", "B:Ping1@4"}},
+    {"delay 0.5 at 10.0 arrives in the tick at 10.5",
+     1,
+     false,
+     0.5f,
+     0,
+     {"A:Ping1@3", "B:Ping1@3"}},
+    {"delay 0.75 at 10.0 arrives in the tick at 10.75",
+     1,
+     false,
+     0.75f,
+     0,
+     {"A:Ping1@4", "B:Ping1@4"}},
     {"a due delayed event joins the very next tick", 1, false, 0.1f, 0, {"A:Ping1@2", "B:Ping1@2"}},
     {"delay from a handler counts from that tick", 2, true, 0.5f, 0, {"A:Ping1@4", "B:Ping1@4"}},
     {"target gets it alone", 0, false, 0.0f, 'A', {"A:Ping1@2"}},
@@ -95,7 +105,8 @@ TEST(EventManagerTest, DispatchIsHandlerMajorInPostingOrder)
     ASSERT_TRUE(manager.Update(1.0f)); // swaps them in
     EXPECT_TRUE(log.empty());
     ASSERT_TRUE(manager.Update(2.0f));
-    EXPECT_EQ((std::vector<std::string>{"A:Ping1", "A:Ping3", "A:Pong2", "B:Ping1", "B:Ping3"}), log);
+    EXPECT_EQ((std::vector<std::string>{"A:Ping1", "A:Ping3", "A:Pong2", "B:Ping1", "B:Ping3"}),
+              log);
 
     log.clear();
     ASSERT_TRUE(manager.Update(3.0f));

@@ -50,12 +50,26 @@ TEST(EventsTest, TypeNamesAndIds)
     events.emplace_back(new GUIVideoEvent("v", 1));
     events.emplace_back(new CameraModeEvent(2));
     events.emplace_back(new ItemPickupEvent(0, 25.0f));
-    const char* names[] = {"FrameEvent", "InputEvent", "DeleteEntityEvent", "LoadGameEvent",
-                           "ResumeGameEvent", "PlayerActionEvent", "TriggerActivationEvent",
-                           "CollisionEvent<PhysicsStaticGeometry>", "CollisionEvent<PhysicsCharacter>",
-                           "CollisionEvent<PhysicsRayCast>", "GenericCollisionEvent", "HurtEvent",
-                           "GameGUIMessageEvent", "HUDEvent", "MiniMapObjectEvent", "GUIEvent",
-                           "GUIListEvent", "GUIFileWindowEvent", "GUIVideoEvent", "CameraModeEvent",
+    const char* names[] = {"FrameEvent",
+                           "InputEvent",
+                           "DeleteEntityEvent",
+                           "LoadGameEvent",
+                           "ResumeGameEvent",
+                           "PlayerActionEvent",
+                           "TriggerActivationEvent",
+                           "CollisionEvent<PhysicsStaticGeometry>",
+                           "CollisionEvent<PhysicsCharacter>",
+                           "CollisionEvent<PhysicsRayCast>",
+                           "GenericCollisionEvent",
+                           "HurtEvent",
+                           "GameGUIMessageEvent",
+                           "HUDEvent",
+                           "MiniMapObjectEvent",
+                           "GUIEvent",
+                           "GUIListEvent",
+                           "GUIFileWindowEvent",
+                           "GUIVideoEvent",
+                           "CameraModeEvent",
                            "ItemPickupEvent"};
     ASSERT_EQ(sizeof(names) / sizeof(names[0]), events.size());
 

@@ -12,7 +12,8 @@ namespace {
 // group, independently of the SDL headers.
 std::vector<int> ExpectedCodes()
 {
-    std::vector<int> codes = {8, 9, 12, 13, 19, 27, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47};
+    std::vector<int> codes = {8,  9,  12, 13, 19, 27, 32, 33, 34, 35, 36,
+                              38, 39, 40, 41, 42, 43, 44, 45, 46, 47};
     auto range = [&codes](int first, int last) {
         for (int code = first; code <= last; ++code)
             codes.push_back(code);
@@ -59,11 +60,13 @@ TEST(KeyNameTableTest, Lookups)
         int code;
     };
     const Case cases[] = {
-        {"w", true, 119},       {"space", true, 32},     {"lshift", true, 304},   {"F2", true, 283},
-        {"kminus", true, 269},  {"1", true, 49},         {"keypad1", true, 257},  {"fslash", true, 47},
-        {"grave", true, 96},    {"lwindows", true, 311}, {"F15", true, 296},      {"euro", true, 321},
-        {"W", false, 0},        {"Space", false, 0},     {"f1", false, 0},        {"", false, 0},
-        {"percent", false, 0},  {"space ", false, 0},    {"F16", false, 0},
+        {"w", true, 119},        {"space", true, 32},   {"lshift", true, 304},
+        {"F2", true, 283},       {"kminus", true, 269}, {"1", true, 49},
+        {"keypad1", true, 257},  {"fslash", true, 47},  {"grave", true, 96},
+        {"lwindows", true, 311}, {"F15", true, 296},    {"euro", true, 321},
+        {"W", false, 0},         {"Space", false, 0},   {"f1", false, 0},
+        {"", false, 0},          {"percent", false, 0}, {"space ", false, 0},
+        {"F16", false, 0},
     };
     KeyNameTable table;
     for (const Case& c : cases) {

@@ -46,11 +46,16 @@ class RecordingEntity : public Entity, public EventListener
 public:
     explicit RecordingEntity(std::vector<std::string>* log = nullptr, std::string label = "")
         : mLog(log), mLabel(std::move(label))
-    {
-    }
+    {}
 
-    void SubscribePing(EventManager* manager) { manager->Subscribe(this, &RecordingEntity::OnPing); }
-    void SubscribePong(EventManager* manager) { manager->Subscribe(this, &RecordingEntity::OnPong); }
+    void SubscribePing(EventManager* manager)
+    {
+        manager->Subscribe(this, &RecordingEntity::OnPing);
+    }
+    void SubscribePong(EventManager* manager)
+    {
+        manager->Subscribe(this, &RecordingEntity::OnPong);
+    }
 
     bool OnPing(PingEvent* event)
     {

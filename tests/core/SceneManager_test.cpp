@@ -119,12 +119,11 @@ protected:
 
 TEST_F(SceneManagerTest, ReadsTheSettingsTable)
 {
-    Write("conf.cfo",
-          "r_debug=1; r_debug_physics=1; r_show_fps=1; r_sw_skinning=1;"
-          "r_advanced_shading=1; r_particle_rain=0; r_particle_rain_size=500;"
-          "r_anisotropic_filtering=8; r_animation_hz=50; r_abt_render_mode=LIST;"
-          "k_action_forward=uparrow; k_action_back=downarrow; k_action_stafe_left=F2;"
-          "k_action_stafe_right=W; k_action_hit=space;");
+    Write("conf.cfo", "r_debug=1; r_debug_physics=1; r_show_fps=1; r_sw_skinning=1;"
+                      "r_advanced_shading=1; r_particle_rain=0; r_particle_rain_size=500;"
+                      "r_anisotropic_filtering=8; r_animation_hz=50; r_abt_render_mode=LIST;"
+                      "k_action_forward=uparrow; k_action_back=downarrow; k_action_stafe_left=F2;"
+                      "k_action_stafe_right=W; k_action_hit=space;");
     CfoDocument document;
     ASSERT_TRUE(document.Load("conf.cfo"));
     testing::internal::CaptureStdout();
@@ -202,7 +201,8 @@ TEST_F(SceneManagerTest, BuildsNestedTreesWithRequireAndMixedKeys)
 
     // Linked before loading, loaded before the children are made; an included
     // file's entities print at depth 1 again.
-    EXPECT_NE(out.find("\n 'Recorder'\n  'Recorder'\n 'Recorder'\n  'Recorder'\n"), std::string::npos)
+    EXPECT_NE(out.find("\n 'Recorder'\n  'Recorder'\n 'Recorder'\n  'Recorder'\n"),
+              std::string::npos)
         << out;
     Recorder* a = Find("a");
     ASSERT_NE(a, nullptr);
@@ -280,8 +280,7 @@ TEST_F(SceneManagerTest, DestroySceneDeletesEverythingBelow)
     SceneLog.clear();
     testing::internal::CaptureStdout();
     manager->DumpTree(manager, 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Recorder, p\n Recorder, c\nRecorder, q\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Recorder, p\n Recorder, c\nRecorder, q\n");
 
     manager->DestroyScene(0, manager);
     EXPECT_EQ(SceneLog, (std::vector<std::string>{"destroy p", "destroy c", "delete c", "delete p",
@@ -355,9 +354,11 @@ TEST_F(SceneManagerTest, DeletionRequestsThroughEventsArriveAndRun)
 
 TEST_F(SceneManagerTest, SceneSwitchReplacesGameSceneAndStartsPaused)
 {
-    Write("scenes/one.cfo", "Scene={name=game_scene; Recorder={name=old_child;}} Recorder={name=menu;}");
-    Write("scenes/two.cfo",
-          "r_show_fps=1; Scene={name=game_scene; Recorder={name=new_child;}} Recorder={name=extra;}");
+    Write("scenes/one.cfo",
+          "Scene={name=game_scene; Recorder={name=old_child;}} Recorder={name=menu;}");
+    Write(
+        "scenes/two.cfo",
+        "r_show_fps=1; Scene={name=game_scene; Recorder={name=new_child;}} Recorder={name=extra;}");
     testing::internal::CaptureStdout();
     Build("scenes/one.cfo");
     Recorder* oldScene = Find("game_scene");
@@ -414,9 +415,9 @@ TEST_F(SceneManagerTest, SceneSwitchRules)
         bool keepsScene;
         const char* pendingAfter;
     } cases[] = {
-        {"a.cfo", true, "a.cfo"},          // five characters: neither loaded nor cleared
-        {"scenes/missing.cfo", true, ""},  // unreadable: the scene stays
-        {"scenes/broken.cfo", true, ""},   // unparsable: the scene stays
+        {"a.cfo", true, "a.cfo"},         // five characters: neither loaded nor cleared
+        {"scenes/missing.cfo", true, ""}, // unreadable: the scene stays
+        {"scenes/broken.cfo", true, ""},  // unparsable: the scene stays
     };
     for (const Case& c : cases) {
         LoadGameEvent event(c.file);

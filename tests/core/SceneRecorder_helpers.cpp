@@ -59,6 +59,7 @@ bool Recorder::OnInputEvent(InputEvent* event)
 
 bool Recorder::OnResumeGameEvent(ResumeGameEvent* event)
 {
-    SceneLog.push_back(std::string("resume ") + (event->resume ? "true" : "false") + " " + GetName());
+    SceneLog.push_back(std::string("resume ") + (event->resume ? "true" : "false") + " " +
+                       GetName());
     return true;
 }

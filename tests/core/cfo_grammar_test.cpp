@@ -6,8 +6,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 struct GrammarCase
 {
     const char* text;
@@ -69,8 +68,7 @@ const GrammarCase kCases[] = {
 }
 
 class GrammarTest : public ::testing::TestWithParam<GrammarCase>
-{
-};
+{};
 
 TEST_P(GrammarTest, ParsesToTree)
 {

@@ -10,15 +10,14 @@
 #include <filesystem>
 #include <string>
 
-namespace
-{
+namespace {
 class CfoLoadTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        mFolder = MakeScratchFolder(std::string("cfo_") +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mFolder = MakeScratchFolder(
+            std::string("cfo_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(WriteFileBytes(mFolder + "/conf.cfo", "// conf\r\nWindow={width=800;}\r\n"));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/more.cfo", "extra=1;"));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/empty.cfo", ""));

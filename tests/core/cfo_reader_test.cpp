@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // A document with one leaf "k" holding `value`.
 bool ParseKey(CfoDocument& document, const std::string& value)
 {
@@ -41,8 +40,7 @@ const IntCase kIntCases[] = {
 };
 
 class IntReaderTest : public ::testing::TestWithParam<IntCase>
-{
-};
+{};
 
 TEST_P(IntReaderTest, ConvertsLikeAtoi)
 {
@@ -69,10 +67,19 @@ TEST(CfoReader, FloatsConvertLikeAtofWithoutOverflow)
         const char* value;
         float expected;
     } cases[] = {
-        {"1.5", 1.5f}, {"-0.25", -0.25f}, {"3", 3.0f}, {"abc", 0.0f}, {"1e3x", 1000.0f},
-        {"0.1", 0.1f}, {"1e39", HUGE_VALF}, {"-1e400", -HUGE_VALF}, {"1e-50", 0.0f},
+        {"1.5", 1.5f},
+        {"-0.25", -0.25f},
+        {"3", 3.0f},
+        {"abc", 0.0f},
+        {"1e3x", 1000.0f},
+        {"0.1", 0.1f},
+        {"1e39", HUGE_VALF},
+        {"-1e400", -HUGE_VALF},
+        {"1e-50", 0.0f},
         // The largest float as eight digits print it lies just above it, and rounds back.
-        {"3.4028235e38", FLT_MAX}, {"-3.4028235e38", -FLT_MAX}, {"3.4028236e38", HUGE_VALF},
+        {"3.4028235e38", FLT_MAX},
+        {"-3.4028235e38", -FLT_MAX},
+        {"3.4028236e38", HUGE_VALF},
     };
     for (const auto& c : cases) {
         CfoDocument document;
@@ -179,11 +186,8 @@ TEST(CfoText, SplitStringKeepsEmptyPieces)
         const char* text;
         std::vector<std::string> pieces;
     } cases[] = {
-        {"a,b", {"a", "b"}},
-        {"a,", {"a", ""}},
-        {"", {""}},
-        {",a", {"", "a"}},
-        {"a,,b", {"a", "", "b"}},
+        {"a,b", {"a", "b"}}, {"a,", {"a", ""}},        {"", {""}},
+        {",a", {"", "a"}},   {"a,,b", {"a", "", "b"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> out;

@@ -9,8 +9,7 @@
 
 // The parser copies runs of text in bulk for speed. These tests hold it to a
 // plain character-by-character reading of the same rules on random input.
-namespace
-{
+namespace {
 std::string ReferenceStripComments(const std::string& text)
 {
     std::string out;

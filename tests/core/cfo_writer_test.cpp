@@ -6,8 +6,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 std::string Serialized(const CfoDocument& document)
 {
     std::string out;
@@ -45,8 +44,8 @@ TEST(CfoWriter, BareNamesHaveNoLineEnd)
 TEST(CfoWriter, QuotedTextReadsBackUnchanged)
 {
     const char* texts[] = {
-        "New Game", "a\tb", "line\nbreak", "back\\slash", "say \"hi\"", "x\"y",
-        "a\\\"b", "\\\\x", " lead", "trail ", "\"", "plain",
+        "New Game", "a\tb",  "line\nbreak", "back\\slash", "say \"hi\"", "x\"y",
+        "a\\\"b",   "\\\\x", " lead",       "trail ",      "\"",         "plain",
     };
     for (const char* text : texts) {
         CfoDocument document;

@@ -10,25 +10,21 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 // Each test gets a fresh folder of files mounted into the search path.
 class VirtualFileTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        mFolder = MakeScratchFolder(std::string("vfs_") +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mFolder = MakeScratchFolder(
+            std::string("vfs_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_TRUE(WriteFileBytes(mFolder + "/hello.txt", "hello world"));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/empty.txt", ""));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/nul.bin", std::string("a\0b", 3)));
         ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(mFolder));
     }
-    void TearDown() override
-    {
-        PHYSFS_unmount(mFolder.c_str());
-    }
+    void TearDown() override { PHYSFS_unmount(mFolder.c_str()); }
     std::string mFolder;
 };
 }
@@ -160,6 +156,7 @@ TEST_F(VirtualFileTest, FileSystemStartsOnceAndKnowsFolders)
 
 TEST(VirtualFileSystemTest, MissingSearchPathReportsAnError)
 {
-    EXPECT_FALSE(VirtualFileSystem::AddToSearchPath(std::string(TARNHAL_TEST_TMP) + "/no/such/folder"));
+    EXPECT_FALSE(
+        VirtualFileSystem::AddToSearchPath(std::string(TARNHAL_TEST_TMP) + "/no/such/folder"));
     EXPECT_STRNE(VirtualFileSystem::GetLastError(), "");
 }

@@ -10,8 +10,7 @@
 
 #include <cstddef>
 
-namespace
-{
+namespace {
 
 // Keeps the compiler from proving the index out of range at compile time.
 std::size_t Index(std::size_t i)

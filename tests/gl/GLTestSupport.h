@@ -20,16 +20,19 @@ inline void MountData()
         mounted = VirtualFileSystem::AddToSearchPath(TARNHAL_SOURCE_DIR "/data");
 }
 
-struct Rgb {
+struct Rgb
+{
     int r, g, b;
 };
 
 // The window's pixels of one buffer, bottom row first as GL keeps them.
 // Mesa's software renderer under Xvfb swaps by copying, so after a swap the
 // back buffer still holds the picture shown (its front buffer reads as black).
-class Picture {
+class Picture
+{
 public:
-    Picture(GLenum buffer, int width, int height) : mWidth(width), mHeight(height), mPixels(width * height * 3)
+    Picture(GLenum buffer, int width, int height)
+        : mWidth(width), mHeight(height), mPixels(width * height * 3)
     {
         glReadBuffer(buffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -66,7 +69,8 @@ private:
 
 // The smallest box (window pixels, top-left origin, inclusive) around pixels
 // whose every channel is above `level`, searched inside the given box.
-struct Box {
+struct Box
+{
     int x0, y0, x1, y1;
     bool empty;
 };

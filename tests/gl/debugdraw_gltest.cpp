@@ -15,7 +15,8 @@ using gltest::Picture;
 using gltest::Rgb;
 
 // A window with a y-up projection in window pixels and a clear black frame.
-class DebugDrawing : public ::testing::Test {
+class DebugDrawing : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -44,7 +45,10 @@ protected:
     }
 
     // The pixel at (x, y) with y counted from the bottom, as drawn.
-    static Rgb At(const Picture& picture, int x, int y) { return picture.At(x, ScreenHeight - 1 - y); }
+    static Rgb At(const Picture& picture, int x, int y)
+    {
+        return picture.At(x, ScreenHeight - 1 - y);
+    }
     static bool Lit(const Rgb& c) { return c.r + c.g + c.b > 0; }
 
     static Window* window;

@@ -9,7 +9,8 @@ namespace {
 
 TEST(ExtensionListHas, MatchesWholeWordsOnly)
 {
-    const struct {
+    const struct
+    {
         const char* list;
         const char* name;
         bool has;
@@ -25,7 +26,8 @@ TEST(ExtensionListHas, MatchesWholeWordsOnly)
         {"GL_A", "", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ExtensionListHas(c.list, c.name), c.has) << (c.list ? c.list : "(null)") << " / " << c.name;
+        EXPECT_EQ(ExtensionListHas(c.list, c.name), c.has)
+            << (c.list ? c.list : "(null)") << " / " << c.name;
 }
 
 TEST(IsExtensionSupported, EmptyOrBlankNamesAreFalseWithoutAMessage)
@@ -40,7 +42,8 @@ TEST(IsExtensionSupported, NoContextMeansNotSupported)
 {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(IsExtensionSupported("GL_ARB_multitexture"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "!OpenGL extension 'GL_ARB_multitexture' not supported\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "!OpenGL extension 'GL_ARB_multitexture' not supported\n");
 }
 
 TEST(CircleOutline, ThirtySixSegmentsGiveThirtySevenPointsAndTheClosingOne)

@@ -105,7 +105,8 @@ TEST(Window, RefusedMultisampleModeIsRetriedWithout)
     testing::internal::CaptureStdout();
     ASSERT_TRUE(window.Init(node.get()));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("SDL Video mode with 64 samples failed, trying without multisampling: "), 0u) << out;
+    EXPECT_EQ(out.find("SDL Video mode with 64 samples failed, trying without multisampling: "), 0u)
+        << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
     EXPECT_EQ(window.GetMultisample(), 0u);
     GLint samples = -1;
@@ -162,10 +163,12 @@ TEST(IsExtensionSupported, ReadsTheContextsExtensionString)
     EXPECT_TRUE(IsExtensionSupported("GL_ARB_multitexture"));
     EXPECT_TRUE(IsExtensionSupported("GL_ARB_texture_compression"));
     EXPECT_FALSE(IsExtensionSupported("GL_ARB_multitex"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "!OpenGL extension 'GL_ARB_multitex' not supported\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "!OpenGL extension 'GL_ARB_multitex' not supported\n");
 }
 
-class LoadingScreen : public ::testing::Test {
+class LoadingScreen : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -214,7 +217,8 @@ TEST_F(LoadingScreen, DrawsAFramedBarWithTheMessageInside)
     ResourceHandle<FontResource>::DefaultResource.GetFont().GetStringSize("Loading...", &size);
     const float right = 348.16f + size.width * 0.5f;
     const float bottom = 368.64f + size.height * 0.5f;
-    const Box text = gltest::BrightBox(picture, 128, X(307.2f) + 2, Y(353.28f) + 2, X(716.8f) - 2, Y(414.72f) - 2);
+    const Box text = gltest::BrightBox(picture, 128, X(307.2f) + 2, Y(353.28f) + 2, X(716.8f) - 2,
+                                       Y(414.72f) - 2);
     ASSERT_FALSE(text.empty);
     EXPECT_GE(text.x0, X(348.16f));
     EXPECT_LE(text.x0, X(348.16f) + 4);

@@ -7,8 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 int FileCount(const std::string& folder)
 {
@@ -16,8 +15,7 @@ int FileCount(const std::string& folder)
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
         return -1;
-    while (dirent* entry = readdir(dir))
-    {
+    while (dirent* entry = readdir(dir)) {
         std::string name = entry->d_name;
         if (name != "." && name != "..")
             ++count;

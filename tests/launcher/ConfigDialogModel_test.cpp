@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 // The bindings of the game's usual configuration.
 void BindUsualKeys(KeyBindingTable* table)
@@ -18,8 +17,7 @@ void BindUsualKeys(KeyBindingTable* table)
 
 int Position(const std::vector<ListItem>& items, const std::string& text)
 {
-    for (size_t i = 0; i < items.size(); ++i)
-    {
+    for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].text == text)
             return static_cast<int>(i);
     }
@@ -28,8 +26,7 @@ int Position(const std::vector<ListItem>& items, const std::string& text)
 
 std::string Bound(const KeyBindingTable& table, const std::string& configKey)
 {
-    for (int i = 0; i < table.ActionCount(); ++i)
-    {
+    for (int i = 0; i < table.ActionCount(); ++i) {
         if (table.Action(i).configKey == configKey)
             return table.Action(i).boundKey;
     }
@@ -50,20 +47,19 @@ TEST(ConfigDialogModel, InitialiseFillsBothListsWithoutSelection)
     EXPECT_FALSE(dialog.IsAdvancedShadingChecked());
     EXPECT_TRUE(dialog.IsParticleRainChecked());
     ASSERT_EQ(dialog.Keys().size(), 135u);
-    for (int i = 0; i < 135; ++i)
-    {
+    for (int i = 0; i < 135; ++i) {
         EXPECT_EQ(dialog.Keys()[i].text, table.Key(i).displayName);
         EXPECT_EQ(dialog.Keys()[i].data, i);
         EXPECT_EQ(table.Key(i).listPosition, i);
     }
     std::vector<std::string> actions;
-    for (const ListItem& item : dialog.Actions())
-    {
+    for (const ListItem& item : dialog.Actions()) {
         actions.push_back(item.text);
         EXPECT_EQ(table.ActionText(item.data), item.text);
     }
-    EXPECT_EQ(actions, (std::vector<std::string>{"Move back (S)", "Move forward (W)", "Perform action (Space)",
-                                                 "Stafe left (A)", "Stafe right (D)"}));
+    EXPECT_EQ(actions, (std::vector<std::string>{"Move back (S)", "Move forward (W)",
+                                                 "Perform action (Space)", "Stafe left (A)",
+                                                 "Stafe right (D)"}));
     EXPECT_EQ(dialog.SelectedAction(), -1);
     EXPECT_EQ(dialog.SelectedKey(), -1);
 }

@@ -8,13 +8,11 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 int ActionIndex(const KeyBindingTable& table, const std::string& configKey)
 {
-    for (int i = 0; i < table.ActionCount(); ++i)
-    {
+    for (int i = 0; i < table.ActionCount(); ++i) {
         if (table.Action(i).configKey == configKey)
             return i;
     }
@@ -23,8 +21,7 @@ int ActionIndex(const KeyBindingTable& table, const std::string& configKey)
 
 int KeyIndex(const KeyBindingTable& table, const std::string& name)
 {
-    for (int i = 0; i < table.KeyCount(); ++i)
-    {
+    for (int i = 0; i < table.KeyCount(); ++i) {
         if (table.Key(i).name == name)
             return i;
     }
@@ -56,13 +53,34 @@ TEST(KeyBindingTable, KeysAreTheGamesNamesInByteOrder)
 TEST(KeyBindingTable, DisplayNames)
 {
     const char* const cases[][2] = {
-        {"a", "A"}, {"w", "W"}, {"z", "Z"}, {"0", "0"}, {"9", "9"}, {"F1", "F1"}, {"F15", "F15"},
-        {"backspace", "Backspace"}, {"scrollock", "Scrollock"}, {"space", "Space"}, {"undo", "Undo"},
-        {"ampersand", "Ampersand (&)"}, {"at", "At (@)"}, {"dquote", "Double quote (\")"},
-        {"grave", "Grave (`)"}, {"keypad0", "Keypad 0"}, {"keypad9", "Keypad 9"},
-        {"kperiod", "Keypad period"}, {"lshift", "Left shift"}, {"lwindows", "Left windows key"},
-        {"printscreen", "Print-screen"}, {"squote", "Single quote (')"}, {"sysreq", "SysRq"},
-        {"uparrow", "Up arrow"}, {"KPERIOD", ""}, {"f1", ""}, {"W", ""}, {"", ""},
+        {"a", "A"},
+        {"w", "W"},
+        {"z", "Z"},
+        {"0", "0"},
+        {"9", "9"},
+        {"F1", "F1"},
+        {"F15", "F15"},
+        {"backspace", "Backspace"},
+        {"scrollock", "Scrollock"},
+        {"space", "Space"},
+        {"undo", "Undo"},
+        {"ampersand", "Ampersand (&)"},
+        {"at", "At (@)"},
+        {"dquote", "Double quote (\")"},
+        {"grave", "Grave (`)"},
+        {"keypad0", "Keypad 0"},
+        {"keypad9", "Keypad 9"},
+        {"kperiod", "Keypad period"},
+        {"lshift", "Left shift"},
+        {"lwindows", "Left windows key"},
+        {"printscreen", "Print-screen"},
+        {"squote", "Single quote (')"},
+        {"sysreq", "SysRq"},
+        {"uparrow", "Up arrow"},
+        {"KPERIOD", ""},
+        {"f1", ""},
+        {"W", ""},
+        {"", ""},
     };
     KeyBindingTable table;
     for (const auto& c : cases)
@@ -79,13 +97,12 @@ TEST(KeyBindingTable, ActionsInConfigurationKeyOrderBoundToOne)
 {
     KeyBindingTable table;
     const char* const expected[][2] = {
-        {"k_action_back", "Move back"}, {"k_action_forward", "Move forward"},
-        {"k_action_hit", "Perform action"}, {"k_action_stafe_left", "Stafe left"},
+        {"k_action_back", "Move back"},          {"k_action_forward", "Move forward"},
+        {"k_action_hit", "Perform action"},      {"k_action_stafe_left", "Stafe left"},
         {"k_action_stafe_right", "Stafe right"},
     };
     ASSERT_EQ(table.ActionCount(), 5);
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(table.Action(i).configKey, expected[i][0]);
         EXPECT_EQ(table.Action(i).displayName, expected[i][1]);
         EXPECT_EQ(table.Action(i).boundKey, "1");
@@ -156,7 +173,8 @@ TEST(KeyBindingTable, ReadsBindingsFromSceneManager)
 TEST(KeyBindingTable, WritesOnlyIntoExistingChildren)
 {
     CfoDocument document;
-    ASSERT_TRUE(document.Parse("SceneManager={\nr_debug=0;\nk_action_hit=space;\nk_action_back=s;\n}\n"));
+    ASSERT_TRUE(
+        document.Parse("SceneManager={\nr_debug=0;\nk_action_hit=space;\nk_action_back=s;\n}\n"));
     CfoNode* scene = document.FindChild("SceneManager");
     KeyBindingTable table;
     table.ReadBindings(scene);

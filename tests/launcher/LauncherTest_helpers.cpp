@@ -12,8 +12,8 @@
 std::string ScratchFolder()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string folder = std::string(TARNHAL_TEST_TMP) + "/launcher_" + info->test_suite_name()
-                         + "_" + info->name();
+    std::string folder =
+        std::string(TARNHAL_TEST_TMP) + "/launcher_" + info->test_suite_name() + "_" + info->name();
     std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
     EXPECT_EQ(0, std::system(command.c_str()));
     return folder;
@@ -44,8 +44,7 @@ ScopedFolder::ScopedFolder(const std::string& folder)
 
 ScopedFolder::~ScopedFolder()
 {
-    if (!mPrevious.empty())
-    {
+    if (!mPrevious.empty()) {
         EXPECT_EQ(0, chdir(mPrevious.c_str()));
     }
 }

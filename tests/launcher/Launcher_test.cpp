@@ -13,8 +13,7 @@
 #include <functional>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // Stands in for the user: runs a script against the dialog models.
 class ScriptedUi : public LauncherUi
@@ -22,9 +21,12 @@ class ScriptedUi : public LauncherUi
 public:
     using Script = std::function<void(MainDialogModel&, LauncherSettings&, KeyBindingTable&)>;
 
-    explicit ScriptedUi(Script script, bool canShow = true) : mScript(std::move(script)), mCanShow(canShow) {}
+    explicit ScriptedUi(Script script, bool canShow = true)
+        : mScript(std::move(script)), mCanShow(canShow)
+    {}
 
-    bool RunMainDialog(MainDialogModel& model, LauncherSettings& settings, KeyBindingTable& bindings) override
+    bool RunMainDialog(MainDialogModel& model, LauncherSettings& settings,
+                       KeyBindingTable& bindings) override
     {
         if (!mCanShow)
             return false;
@@ -70,7 +72,8 @@ const char* const kConfiguration =
 
 FakeDisplayModes StandardModes()
 {
-    return FakeDisplayModes({{640, 480}, {640, 480}, {800, 600}, {800, 600}, {1024, 768}, {1024, 768}});
+    return FakeDisplayModes(
+        {{640, 480}, {640, 480}, {800, 600}, {800, 600}, {1024, 768}, {1024, 768}});
 }
 
 // The configuration's text as the launcher saves it.
@@ -94,8 +97,7 @@ std::string Child(const std::string& fileText, const std::string& node, const st
 
 int Position(const std::vector<ListItem>& items, const std::string& text)
 {
-    for (size_t i = 0; i < items.size(); ++i)
-    {
+    for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].text == text)
             return static_cast<int>(i);
     }
@@ -115,10 +117,10 @@ void Configure(LauncherSettings& settings, KeyBindingTable& bindings)
 
 struct Fixture
 {
-    explicit Fixture(const std::string& text) : folder(ScratchFolder()), path(folder + "/conf_pc.cfo")
+    explicit Fixture(const std::string& text)
+        : folder(ScratchFolder()), path(folder + "/conf_pc.cfo")
     {
-        if (!text.empty())
-        {
+        if (!text.empty()) {
             EXPECT_TRUE(WriteFile(path, text));
         }
     }
@@ -175,7 +177,8 @@ TEST(Launcher, SizeMissingFromTheModesIsWrittenBackUnchanged)
     FakeStarter starter;
     EXPECT_EQ(fixture.Run(ui, starter), 0);
     // Nothing is added: no "fullscreen", no key bindings, no render options.
-    EXPECT_EQ(ReadFile(fixture.path), "Window={\n\twidth=1000;\n\theight=700;\n}\nSceneManager={\n\tr_debug=0;\n}\n");
+    EXPECT_EQ(ReadFile(fixture.path),
+              "Window={\n\twidth=1000;\n\theight=700;\n}\nSceneManager={\n\tr_debug=0;\n}\n");
 }
 
 TEST(Launcher, ExitSavesTheFileAsItWasLoaded)
@@ -207,8 +210,7 @@ TEST(Launcher, FileThatDidNotLoadIsNeverSavedOver)
         {"unbalanced braces, Play", "Window={ width=1024; \nSceneManager={ r_debug=0; }\n", true},
         {"bad nesting, Exit", "}Window={ width=1024; }{\n", false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Fixture fixture(c.text);
         bool play = c.play;
         ScriptedUi ui([play](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) {
@@ -223,7 +225,8 @@ TEST(Launcher, FileThatDidNotLoadIsNeverSavedOver)
         EXPECT_EQ(ReadFile(fixture.path), c.text) << c.name;
         EXPECT_EQ(access(fixture.path.c_str(), F_OK) == 0, c.text[0] != '\0') << c.name;
         ASSERT_EQ(ui.messages.size(), 1u) << c.name;
-        EXPECT_EQ(ui.messages[0], "Could not read the configuration '" + fixture.path + "'; it will not be changed.");
+        EXPECT_EQ(ui.messages[0], "Could not read the configuration '" + fixture.path +
+                                      "'; it will not be changed.");
         // The user asked to play: the game still starts and reports its own trouble.
         EXPECT_EQ(starter.starts.size(), play ? 1u : 0u) << c.name;
     }
@@ -232,7 +235,8 @@ TEST(Launcher, FileThatDidNotLoadIsNeverSavedOver)
 TEST(Launcher, FailedSaveIsShownAndTheGameNotStarted)
 {
     // Padding makes the saved text longer than the writes the limit allows.
-    std::string text = std::string(kConfiguration) + "Padding={ p=" + std::string(8000, 'x') + "; }\n";
+    std::string text =
+        std::string(kConfiguration) + "Padding={ p=" + std::string(8000, 'x') + "; }\n";
     Fixture fixture(text);
     ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) { main.Play(); });
     FakeStarter starter;
@@ -245,7 +249,8 @@ TEST(Launcher, FailedSaveIsShownAndTheGameNotStarted)
     EXPECT_EQ(ReadFile(fixture.path), text);
     EXPECT_TRUE(starter.starts.empty());
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].rfind("Could not save '" + fixture.path + "': ", 0), 0u) << ui.messages[0];
+    EXPECT_EQ(ui.messages[0].rfind("Could not save '" + fixture.path + "': ", 0), 0u)
+        << ui.messages[0];
 }
 
 TEST(Launcher, FailedStartIsShown)
@@ -254,7 +259,8 @@ TEST(Launcher, FailedStartIsShown)
     ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) { main.Play(); });
     FakeStarter starter(false);
     EXPECT_EQ(fixture.Run(ui, starter), 1);
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Could not start 'bin/Tarnhal': No such file or directory"}));
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{
+                               "Could not start 'bin/Tarnhal': No such file or directory"}));
     EXPECT_EQ(ReadFile(fixture.path), Saved(kConfiguration)) << "saved before the start";
 }
 

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 // 640 x 480, 800 x 600 and 1024 x 768, each at two colour depths.
 FakeDisplayModes TwoDepths()
 {
-    return FakeDisplayModes({{640, 480}, {640, 480}, {800, 600}, {800, 600}, {1024, 768}, {1024, 768}});
+    return FakeDisplayModes(
+        {{640, 480}, {640, 480}, {800, 600}, {800, 600}, {1024, 768}, {1024, 768}});
 }
 
 std::vector<std::string> Texts(const MainDialogModel& model)
@@ -45,10 +45,10 @@ TEST(MainDialogModel, PreselectsTheConfiguredSize)
         int width, height;
         int selected;
     };
-    const Case cases[] = {{1024, 768, 0}, {800, 600, 2}, {640, 480, 1}, {1000, 700, -1}, {768, 1024, -1}};
+    const Case cases[] = {
+        {1024, 768, 0}, {800, 600, 2}, {640, 480, 1}, {1000, 700, -1}, {768, 1024, -1}};
     FakeDisplayModes modes = TwoDepths();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         LauncherSettings settings;
         settings.width = c.width;
         settings.height = c.height;

@@ -9,14 +9,12 @@
 #include <sys/stat.h>
 #include <thread>
 
-namespace
-{
+namespace {
 
 // Waits up to ten seconds for a file the started process writes.
 std::string WaitForFile(const std::string& path)
 {
-    for (int i = 0; i < 200; ++i)
-    {
+    for (int i = 0; i < 200; ++i) {
         std::string text = ReadFile(path);
         if (!text.empty() && text.back() == '\n')
             return text;
@@ -34,8 +32,9 @@ TEST(SpawnProcessStarter, StartsTheProgramInItsFolderWithoutWaiting)
     std::string script = folder + "/bin/Tarnhal";
     // The stand-in records its folder once the test lets it (or after five
     // seconds): a starter that waited for it would find the record there.
-    ASSERT_TRUE(WriteFile(script, "#!/bin/sh\nfor i in $(seq 100); do [ -e go ] && break; sleep 0.05; done\n"
-                                  "pwd -P > started.txt\n"));
+    ASSERT_TRUE(WriteFile(
+        script, "#!/bin/sh\nfor i in $(seq 100); do [ -e go ] && break; sleep 0.05; done\n"
+                "pwd -P > started.txt\n"));
     chmod(script.c_str(), 0755);
 
     ScopedFolder inFolder(folder);
@@ -62,11 +61,12 @@ TEST(SpawnProcessStarter, ReportsWhatCouldNotStart)
         const char* program;
         const char* folder;
     };
-    const Case cases[] = {{"bin/Tarnhal", "bin"}, {"bin/NotExecutable", "bin"}, {"bin/NotExecutable", "nowhere"}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {
+        {"bin/Tarnhal", "bin"}, {"bin/NotExecutable", "bin"}, {"bin/NotExecutable", "nowhere"}};
+    for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(starter.Start(c.program, c.folder, &error)) << c.program;
-        EXPECT_EQ(error.rfind(std::string("Could not start '") + c.program + "': ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind(std::string("Could not start '") + c.program + "': ", 0), 0u)
+            << error;
     }
 }

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-namespace
-{
+namespace {
 std::string ScratchFolder(const std::string& name)
 {
-    const std::filesystem::path path = std::filesystem::path(TARNHAL_TEST_TMP) / ("cfo_plain_" + name);
+    const std::filesystem::path path =
+        std::filesystem::path(TARNHAL_TEST_TMP) / ("cfo_plain_" + name);
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path.string();
@@ -48,9 +48,8 @@ TEST(CfoPlainFiles, LoadEditAndSave)
     EXPECT_EQ(width->GetValue(), "1024");
 
     ASSERT_TRUE(document.Save(folder + "/conf.cfo"));
-    EXPECT_EQ(ReadText(folder + "/conf.cfo"),
-              "Window={\n\twidth=1024;\n}\nlong=" + filler +
-                  ";\nSceneManager={\n\tbutton=\"New Game\";\n}\n");
+    EXPECT_EQ(ReadText(folder + "/conf.cfo"), "Window={\n\twidth=1024;\n}\nlong=" + filler +
+                                                  ";\nSceneManager={\n\tbutton=\"New Game\";\n}\n");
 
     CfoDocument back;
     ASSERT_TRUE(back.Load(folder + "/conf.cfo"));

@@ -37,8 +37,9 @@ TEST(KAxisAlignedBox, CornersFollowTheExtents)
     kBox.SetMinimum(1, 2, 3);
     kBox.SetMaximum(4, 5, 6);
     EXPECT_FALSE(kBox.IsNull());
-    const KVector3 kExpected[8] = {KVector3(1, 2, 3), KVector3(1, 5, 3), KVector3(4, 5, 3), KVector3(4, 2, 3),
-                                   KVector3(4, 5, 6), KVector3(1, 5, 6), KVector3(1, 2, 6), KVector3(4, 2, 6)};
+    const KVector3 kExpected[8] = {KVector3(1, 2, 3), KVector3(1, 5, 3), KVector3(4, 5, 3),
+                                   KVector3(4, 2, 3), KVector3(4, 5, 6), KVector3(1, 5, 6),
+                                   KVector3(1, 2, 6), KVector3(4, 2, 6)};
     const KVector3* pkCorners = kBox.GetAllCorners();
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(Near3(pkCorners[i], kExpected[i], 0)) << "corner " << i;
@@ -62,12 +63,13 @@ TEST(KAxisAlignedBox, ContainsIncludesTheBoundary)
         KVector3 kPoint;
         bool bInside;
     } aCases[] = {
-        {KVector3(1, 1, 1), true},  {KVector3(0, 0, 0), true},     {KVector3(2, 2, 2), true},
+        {KVector3(1, 1, 1), true},  {KVector3(0, 0, 0), true},      {KVector3(2, 2, 2), true},
         {KVector3(2, 1, 0), true},  {KVector3(2.01f, 1, 1), false}, {KVector3(1, -0.01f, 1), false},
         {KVector3(1, 1, 3), false},
     };
     for (const Case& c : aCases)
-        EXPECT_EQ(kBox.Contains(c.kPoint), c.bInside) << c.kPoint.x << "," << c.kPoint.y << "," << c.kPoint.z;
+        EXPECT_EQ(kBox.Contains(c.kPoint), c.bInside)
+            << c.kPoint.x << "," << c.kPoint.y << "," << c.kPoint.z;
 }
 
 TEST(KAxisAlignedBox, Merge)
@@ -230,12 +232,9 @@ TEST(KMath, SphereAndPlaneAgainstBoxes)
         KPlane kPlane;
         bool bHit;
     } aPlanes[] = {
-        {KPlane(KVector3::UNIT_Z, 1.0f), true},
-        {KPlane(KVector3::UNIT_Z, 2.0f), true},
-        {KPlane(KVector3::UNIT_Z, 3.0f), false},
-        {KPlane(KVector3::UNIT_Z, -0.5f), false},
-        {KPlane(KVector3(1, 1, 0), 3.9f), true},
-        {KPlane(KVector3(1, 1, 0), 4.1f), false},
+        {KPlane(KVector3::UNIT_Z, 1.0f), true},  {KPlane(KVector3::UNIT_Z, 2.0f), true},
+        {KPlane(KVector3::UNIT_Z, 3.0f), false}, {KPlane(KVector3::UNIT_Z, -0.5f), false},
+        {KPlane(KVector3(1, 1, 0), 3.9f), true}, {KPlane(KVector3(1, 1, 0), 4.1f), false},
     };
     for (const PlaneCase& c : aPlanes) {
         EXPECT_EQ(KMath::Intersects(c.kPlane, kBox), c.bHit) << c.kPlane.d;

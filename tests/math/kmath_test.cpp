@@ -12,12 +12,9 @@ TEST(KMath, ClampedInverseTrigonometry)
     {
         float fIn, fACos, fASin;
     } aCases[] = {
-        {1.5f, 0.0f, KMath::HALF_PI},
-        {1.0f, 0.0f, KMath::HALF_PI},
-        {-2.0f, KMath::PI, -KMath::HALF_PI},
-        {-1.0f, KMath::PI, -KMath::HALF_PI},
-        {0.0f, KMath::HALF_PI, 0.0f},
-        {0.5f, std::acos(0.5f), std::asin(0.5f)},
+        {1.5f, 0.0f, KMath::HALF_PI},        {1.0f, 0.0f, KMath::HALF_PI},
+        {-2.0f, KMath::PI, -KMath::HALF_PI}, {-1.0f, KMath::PI, -KMath::HALF_PI},
+        {0.0f, KMath::HALF_PI, 0.0f},        {0.5f, std::acos(0.5f), std::asin(0.5f)},
     };
     for (const Case& c : aCases) {
         EXPECT_EQ(KMath::ACos(c.fIn), c.fACos) << c.fIn;
@@ -36,7 +33,8 @@ TEST(KMath, ScalarFunctions)
     EXPECT_EQ(KMath::Clamp(NAN, 0.0f, 1.0f), 0.0f);
     EXPECT_TRUE(Near3(KMath::Clamp(KVector3(-5, 0.5f, 5), 0.0f, 1.0f), KVector3(0, 0.5f, 1), 0));
 
-    float afSnap[][2] = {{9e-7f, 0.0f}, {-9e-7f, 0.0f}, {1e-6f, 1e-6f}, {-1e-6f, -1e-6f}, {0.5f, 0.5f}};
+    float afSnap[][2] = {
+        {9e-7f, 0.0f}, {-9e-7f, 0.0f}, {1e-6f, 1e-6f}, {-1e-6f, -1e-6f}, {0.5f, 0.5f}};
     for (auto& c : afSnap) {
         float f = c[0];
         KMath::SnapToZero(f);
@@ -136,11 +134,12 @@ TEST(KMath, PointInTri2D)
         KVector2 kPoint;
         bool bInside;
     } aCases[] = {
-        {KVector2(1, 1), true}, {KVector2(2, 2), true}, {KVector2(0, 0), true},
+        {KVector2(1, 1), true},  {KVector2(2, 2), true},   {KVector2(0, 0), true},
         {KVector2(3, 3), false}, {KVector2(-1, 1), false}, {KVector2(1, -0.1f), false},
     };
     for (const Case& c : aCases) {
-        EXPECT_EQ(KMath::PointInTri2D(c.kPoint, kA, kB, kC), c.bInside) << c.kPoint.x << "," << c.kPoint.y;
+        EXPECT_EQ(KMath::PointInTri2D(c.kPoint, kA, kB, kC), c.bInside)
+            << c.kPoint.x << "," << c.kPoint.y;
         EXPECT_EQ(KMath::PointInTri2D(c.kPoint, kA, kC, kB), c.bInside) << "reversed winding";
     }
 }

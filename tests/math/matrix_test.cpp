@@ -13,14 +13,10 @@ namespace {
 // A few matrices with different troubles: general, symmetric, singular,
 // with a reflection, nearly diagonal, with repeated singular values.
 const KMatrix3 kSamples[] = {
-    KMatrix3(2, -1, 0.5f, 3, 4, 1, -2, 0.25f, 5),
-    KMatrix3(4, 1, 2, 1, 3, 0, 2, 0, 5),
-    KMatrix3(1, 2, 3, 2, 4, 6, 1, 0, 1),
-    KMatrix3(0, 1, 0, 1, 0, 0, 0, 0, 1),
-    KMatrix3(3, 0, 0, 0, -2, 0, 0, 0, 1e-3f),
-    KMatrix3(1, 0, 0, 0, 1, 0, 0, 0, 1),
-    KMatrix3(0, 0, 0, 0, 0, 0, 0, 0, 0),
-    KMatrix3(0, 5, 0, 0, 0, 7, 0, 0, 0),
+    KMatrix3(2, -1, 0.5f, 3, 4, 1, -2, 0.25f, 5), KMatrix3(4, 1, 2, 1, 3, 0, 2, 0, 5),
+    KMatrix3(1, 2, 3, 2, 4, 6, 1, 0, 1),          KMatrix3(0, 1, 0, 1, 0, 0, 0, 0, 1),
+    KMatrix3(3, 0, 0, 0, -2, 0, 0, 0, 1e-3f),     KMatrix3(1, 0, 0, 0, 1, 0, 0, 0, 1),
+    KMatrix3(0, 0, 0, 0, 0, 0, 0, 0, 0),          KMatrix3(0, 5, 0, 0, 0, 7, 0, 0, 0),
 };
 
 bool IsOrthonormal(const KMatrix3& kM)
@@ -116,8 +112,8 @@ TEST(KMatrix3, SpectralNormIsTheLargestSingularValue)
 TEST(KMatrix3, EigenvectorsSatisfyTheirEquation)
 {
     const KMatrix3 kSymmetric[] = {
-        KMatrix3(4, 1, 2, 1, 3, 0, 2, 0, 5),  KMatrix3(2, 0, 0, 0, 3, 4, 0, 4, 9),
-        KMatrix3(1, 0, 0, 0, 1, 0, 0, 0, 1),  KMatrix3(0, 1, 1, 1, 0, 1, 1, 1, 0),
+        KMatrix3(4, 1, 2, 1, 3, 0, 2, 0, 5),    KMatrix3(2, 0, 0, 0, 3, 4, 0, 4, 9),
+        KMatrix3(1, 0, 0, 0, 1, 0, 0, 0, 1),    KMatrix3(0, 1, 1, 1, 0, 1, 1, 1, 0),
         KMatrix3(-2, 3, 0, 3, 1, -1, 0, -1, 6), KMatrix3(0, 0, 0, 0, 0, 0, 0, 0, 0),
     };
     for (const KMatrix3& kM : kSymmetric) {
@@ -127,7 +123,8 @@ TEST(KMatrix3, EigenvectorsSatisfyTheirEquation)
         float fTrace = 0.0f;
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(akVector[i].Length(), 1.0f, 1e-5f);
-            EXPECT_TRUE(Near3(kM * akVector[i], akVector[i] * afValue[i], 1e-4f)) << "eigenpair " << i;
+            EXPECT_TRUE(Near3(kM * akVector[i], akVector[i] * afValue[i], 1e-4f))
+                << "eigenpair " << i;
             fTrace += afValue[i];
         }
         EXPECT_NEAR(fTrace, kM.m[0][0] + kM.m[1][1] + kM.m[2][2], 1e-4f);
@@ -164,10 +161,8 @@ TEST(KMatrix3, AxisAngleRoundTrip)
         KVector3 kAxis;
         float fAngle;
     } aCases[] = {
-        {KVector3::UNIT_Z, KMath::HALF_PI},
-        {KVector3(1, 2, 2) * (1.0f / 3.0f), 1.0f},
-        {KVector3(0, 0.6f, -0.8f), 3.0f},
-        {KVector3(0, 0.6f, 0.8f), KMath::PI},
+        {KVector3::UNIT_Z, KMath::HALF_PI}, {KVector3(1, 2, 2) * (1.0f / 3.0f), 1.0f},
+        {KVector3(0, 0.6f, -0.8f), 3.0f},   {KVector3(0, 0.6f, 0.8f), KMath::PI},
         {KVector3::UNIT_X, KMath::PI},
     };
     for (const Case& c : aCases) {
@@ -249,7 +244,8 @@ TEST(KMatrix3, EulerRoundTripsInAllOrders)
             EXPECT_NEAR(fB, a.b, 1e-4f) << o.pcName;
             KMatrix3 kBack;
             (kBack.*o.pFrom)(fA, fB, fC);
-            EXPECT_TRUE(NearM3(kBack, kM, 1e-5f)) << o.pcName << " " << a.a << " " << a.b << " " << a.c;
+            EXPECT_TRUE(NearM3(kBack, kM, 1e-5f))
+                << o.pcName << " " << a.a << " " << a.b << " " << a.c;
         }
     }
 }

@@ -16,7 +16,8 @@ KQuaternion AngleAxis(float fRadians, const KVector3& kAxis)
 }
 
 // q and −q are the same rotation.
-testing::AssertionResult SameRotation(const KQuaternion& a, const KQuaternion& b, float fTol = 1e-5f)
+testing::AssertionResult SameRotation(const KQuaternion& a, const KQuaternion& b,
+                                      float fTol = 1e-5f)
 {
     return a.Dot(b) < 0.0f ? NearQ(-a, b, fTol) : NearQ(a, b, fTol);
 }
@@ -72,7 +73,8 @@ TEST(KQuaternion, NlerpOfOppositeQuaternionsIsNotNan)
 {
     KQuaternion p = AngleAxis(1.0f, KVector3::UNIT_Y);
     KQuaternion kMid = KQuaternion::Nlerp(0.5f, p, -p);
-    EXPECT_FALSE(std::isnan(kMid.w) || std::isnan(kMid.x) || std::isnan(kMid.y) || std::isnan(kMid.z));
+    EXPECT_FALSE(std::isnan(kMid.w) || std::isnan(kMid.x) || std::isnan(kMid.y) ||
+                 std::isnan(kMid.z));
     EXPECT_EQ(kMid, KQuaternion::ZERO);
 
     KQuaternion q = AngleAxis(1.0f, KVector3::UNIT_X);
@@ -109,9 +111,9 @@ TEST(KQuaternion, RotationMatrixRoundTripsThroughEveryBranch)
         float fAngle;
         KVector3 kAxis;
     } aCases[] = {
-        {0.4f, KVector3(1, 1, 0)},       {KMath::PI, KVector3::UNIT_X}, {KMath::PI, KVector3::UNIT_Y},
-        {KMath::PI, KVector3::UNIT_Z},   {2.8f, KVector3(3, 1, 1)},     {2.8f, KVector3(1, -3, 1)},
-        {2.8f, KVector3(-1, 1, 3)},      {-2.5f, KVector3(1, 2, 3)},
+        {0.4f, KVector3(1, 1, 0)},     {KMath::PI, KVector3::UNIT_X}, {KMath::PI, KVector3::UNIT_Y},
+        {KMath::PI, KVector3::UNIT_Z}, {2.8f, KVector3(3, 1, 1)},     {2.8f, KVector3(1, -3, 1)},
+        {2.8f, KVector3(-1, 1, 3)},    {-2.5f, KVector3(1, 2, 3)},
     };
     for (const Case& c : aCases) {
         KQuaternion q = AngleAxis(c.fAngle, c.kAxis);
@@ -200,7 +202,8 @@ TEST(KQuaternion, SquadEndpointsAndControlPoints)
     // Evenly spaced turns about one axis need no correction.
     EXPECT_TRUE(NearQ(kA, aq[1], 1e-5f));
     EXPECT_TRUE(NearQ(kB, aq[2], 1e-5f));
-    EXPECT_TRUE(NearQ(KQuaternion::Squad(0.5f, aq[1], kA, kB, aq[2]), AngleAxis(0.75f, KVector3::UNIT_Y)));
+    EXPECT_TRUE(
+        NearQ(KQuaternion::Squad(0.5f, aq[1], kA, kB, aq[2]), AngleAxis(0.75f, KVector3::UNIT_Y)));
 
     KQuaternion aqBent[4] = {AngleAxis(0.0f, KVector3::UNIT_X), AngleAxis(0.6f, KVector3(1, 1, 0)),
                              AngleAxis(1.0f, KVector3(0, 1, 1)), AngleAxis(1.5f, KVector3::UNIT_Z)};

@@ -119,7 +119,8 @@ TEST(KVector3, Arithmetic)
     const KVector3 kConst = kC;
     EXPECT_EQ(kConst[1], 3.0f);
 
-    EXPECT_TRUE(Near3(KVector3(10, 0, 0).Blend(KVector3(0, 10, 0), 0.25f), KVector3(2.5f, 7.5f, 0), 0));
+    EXPECT_TRUE(
+        Near3(KVector3(10, 0, 0).Blend(KVector3(0, 10, 0), 0.25f), KVector3(2.5f, 7.5f, 0), 0));
     EXPECT_TRUE(KVector3(0, 0, 0) < KVector3(1, 1, 1));
     EXPECT_FALSE(KVector3(0, 2, 0) < KVector3(1, 1, 1));
     EXPECT_TRUE(KVector3(2, 2, 2) > KVector3(1, 1, 1));

@@ -31,8 +31,8 @@ std::vector<unsigned char> MakeWav(double seconds)
     const char* wave = "WAVEfmt ";
     wav.insert(wav.end(), wave, wave + 8);
     PutLE(wav, 16, 4);
-    PutLE(wav, 1, 2);        // PCM
-    PutLE(wav, 1, 2);        // mono
+    PutLE(wav, 1, 2); // PCM
+    PutLE(wav, 1, 2); // mono
     PutLE(wav, rate, 4);
     PutLE(wav, rate * 2, 4); // bytes per second
     PutLE(wav, 2, 2);        // block align

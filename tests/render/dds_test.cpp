@@ -20,7 +20,8 @@ void PutU32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v)
 
 // A DDS file with the given header fields; `dataBytes` of level data follow.
 std::vector<unsigned char> MakeDds(std::uint32_t width, std::uint32_t height, std::uint32_t mips,
-                                   const char* fourCC, std::uint32_t linearSize, std::size_t dataBytes)
+                                   const char* fourCC, std::uint32_t linearSize,
+                                   std::size_t dataBytes)
 {
     std::vector<unsigned char> b(128 + dataBytes, 0);
     std::memcpy(b.data(), "DDS ", 4);
@@ -46,7 +47,8 @@ std::uint64_t TotalSize(std::uint32_t w, std::uint32_t h, std::uint32_t mips, in
     return total;
 }
 
-struct DdsCase {
+struct DdsCase
+{
     const char* what;
     std::uint32_t width, height, mips;
     const char* fourCC;
@@ -76,7 +78,8 @@ const DdsCase kCases[] = {
     {"hostile mip count", 4, 4, 0xFFFFFFFFu, "DXT1", 0, 0, 4096, DdsError::TooManyLevels},
 };
 
-class DdsParse : public ::testing::TestWithParam<DdsCase> {};
+class DdsParse : public ::testing::TestWithParam<DdsCase>
+{};
 
 TEST_P(DdsParse, AcceptsOrRefusesForTheRightReason)
 {
@@ -87,11 +90,12 @@ TEST_P(DdsParse, AcceptsOrRefusesForTheRightReason)
     // before it would look at it.
     const bool sane = c.width <= 4096 && c.height <= 4096 && c.mips <= 13;
     const std::uint64_t total = sane ? TotalSize(c.width, c.height, c.mips, block) : 64;
-    const std::vector<unsigned char> bytes =
-        MakeDds(c.width, c.height, c.mips, c.fourCC, static_cast<std::uint32_t>(level0 + c.linearDelta),
-                static_cast<std::size_t>(static_cast<std::int64_t>(total) + c.dataDelta));
+    const std::vector<unsigned char> bytes = MakeDds(
+        c.width, c.height, c.mips, c.fourCC, static_cast<std::uint32_t>(level0 + c.linearDelta),
+        static_cast<std::size_t>(static_cast<std::int64_t>(total) + c.dataDelta));
     DdsImage image;
-    EXPECT_EQ(image.Parse(bytes.data(), bytes.size(), c.maxSide), c.error == DdsError::None) << c.what;
+    EXPECT_EQ(image.Parse(bytes.data(), bytes.size(), c.maxSide), c.error == DdsError::None)
+        << c.what;
     EXPECT_EQ(image.GetError(), c.error) << c.what;
     if (c.error == DdsError::None) {
         EXPECT_EQ(image.GetLevelCount(), c.mips ? static_cast<int>(c.mips) : 1);
@@ -105,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DdsParse, ::testing::ValuesIn(kCases));
 
 TEST(DdsImage, LevelSizesOfA256x64Chain)
 {
-    const std::vector<unsigned char> bytes = MakeDds(256, 64, 9, "DXT1", 8192, 8192 + 2048 + 512 + 128 + 32 + 16 + 24);
+    const std::vector<unsigned char> bytes =
+        MakeDds(256, 64, 9, "DXT1", 8192, 8192 + 2048 + 512 + 128 + 32 + 16 + 24);
     DdsImage image;
     ASSERT_TRUE(image.Parse(bytes.data(), bytes.size(), 4096));
     const std::size_t sizes[] = {8192, 2048, 512, 128, 32, 16, 8, 8, 8};
@@ -125,7 +130,8 @@ TEST(DdsImage, LevelSizesOfA256x64Chain)
 
 TEST(DdsImage, RefusesEveryTruncationOfAValidFile)
 {
-    const std::vector<unsigned char> bytes = MakeDds(16, 16, 5, "DXT5", 256, 256 + 64 + 16 + 16 + 16);
+    const std::vector<unsigned char> bytes =
+        MakeDds(16, 16, 5, "DXT5", 256, 256 + 64 + 16 + 16 + 16);
     DdsImage image;
     ASSERT_TRUE(image.Parse(bytes.data(), bytes.size(), 4096));
     for (std::size_t size = 0; size < bytes.size(); ++size)
@@ -140,7 +146,8 @@ TEST(DdsImage, RefusesEveryTruncationOfAValidFile)
 TEST(DdsImage, ParsesTheGeneratedSystemTexture)
 {
     std::ifstream in(TARNHAL_SOURCE_DIR "/data/system/white.dds", std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     DdsImage image;
     ASSERT_TRUE(image.Parse(bytes.data(), bytes.size(), 4096));
     EXPECT_EQ(image.GetWidth(), 4);

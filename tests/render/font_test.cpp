@@ -78,7 +78,8 @@ TEST(BitmapFont, ParsesHeaderGlyphsAndPixels)
     EXPECT_EQ(font.GetTexture(), -1);
 }
 
-struct BadFont {
+struct BadFont
+{
     const char* what;
     Bytes file;
 };

@@ -22,7 +22,8 @@ using gltest::Rgb;
 
 // One window for the whole program, a manager with the engine's texture and
 // font classes, and a y-down projection in window pixels like the GUI's.
-class GLResources : public ::testing::Test {
+class GLResources : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -70,11 +71,14 @@ protected:
         DrawQuad(100.0f, 100.0f, 300.0f, 300.0f);
         glDisable(GL_TEXTURE_2D);
         const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
-        const struct {
+        const struct
+        {
             int x, y;
             Rgb colour;
-        } expected[] = {{150, 150, {0, 0, 255}}, {250, 150, {255, 255, 255}},
-                        {150, 250, {255, 0, 0}}, {250, 250, {0, 255, 0}},
+        } expected[] = {{150, 150, {0, 0, 255}},
+                        {250, 150, {255, 255, 255}},
+                        {150, 250, {255, 0, 0}},
+                        {250, 250, {0, 255, 0}},
                         {50, 50, {0, 0, 0}}};
         for (const auto& e : expected) {
             const Rgb c = picture.At(e.x, e.y);
@@ -103,7 +107,8 @@ TEST_F(GLResources, CompressedTextureDrawsItsColours)
 
 TEST_F(GLResources, TgaFilesDrawTheSamePicture)
 {
-    for (const char* name : {"resources/textures/test/quadrants.tga", "resources/textures/test/quadrants_rle.tga"}) {
+    for (const char* name :
+         {"resources/textures/test/quadrants.tga", "resources/textures/test/quadrants_rle.tga"}) {
         SetUp();
         ResourceHandle<TextureTGA> handle;
         ASSERT_TRUE(manager.Get(handle, name));
@@ -121,7 +126,8 @@ TEST_F(GLResources, TextureHandleServesEitherFormat)
 
 TEST_F(GLResources, LastReleaseDeletesTheGLTexture)
 {
-    for (const char* name : {"resources/textures/test/quadrants.dds", "resources/textures/test/quadrants.tga"}) {
+    for (const char* name :
+         {"resources/textures/test/quadrants.dds", "resources/textures/test/quadrants.tga"}) {
         ResourceHandle<TextureDDS> handle;
         ASSERT_TRUE(manager.Get(handle, name));
         const GLuint texture = handle.Get()->GetTexture();
@@ -147,7 +153,8 @@ TEST_F(GLResources, StartUpTextureLoadsDirectly)
     white.Unload();
 }
 
-class GLFonts : public GLResources {};
+class GLFonts : public GLResources
+{};
 
 TEST_F(GLFonts, TextCoversTheMeasuredArea)
 {

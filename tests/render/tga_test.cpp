@@ -48,7 +48,8 @@ Bytes Repeat(Bytes a, std::initializer_list<int> unit, int times)
     return a;
 }
 
-struct TgaCase {
+struct TgaCase
+{
     const char* what;
     Bytes file;
     bool ok;
@@ -59,35 +60,107 @@ struct TgaCase {
 std::vector<TgaCase> Cases()
 {
     return {
-        {"type 2, 24 bits: blue and red swapped back", Cat(Header(2, 2, 1, 24), {1, 2, 3, 4, 5, 6}), true, 3, 2, 1,
+        {"type 2, 24 bits: blue and red swapped back",
+         Cat(Header(2, 2, 1, 24), {1, 2, 3, 4, 5, 6}),
+         true,
+         3,
+         2,
+         1,
          {3, 2, 1, 6, 5, 4}},
-        {"type 2, 32 bits keeps alpha", Cat(Header(2, 1, 1, 32), {10, 20, 30, 40}), true, 4, 1, 1, {30, 20, 10, 40}},
-        {"16 bits: 5-bit channels shifted by 3", Cat(Header(2, 2, 1, 16), {0xFF, 0x7F, 0x00, 0x7C}), true, 3, 2, 1,
+        {"type 2, 32 bits keeps alpha",
+         Cat(Header(2, 1, 1, 32), {10, 20, 30, 40}),
+         true,
+         4,
+         1,
+         1,
+         {30, 20, 10, 40}},
+        {"16 bits: 5-bit channels shifted by 3",
+         Cat(Header(2, 2, 1, 16), {0xFF, 0x7F, 0x00, 0x7C}),
+         true,
+         3,
+         2,
+         1,
          {248, 248, 248, 248, 0, 0}},
         {"image ID skipped", Cat(Header(2, 1, 1, 24, 5), {7, 8, 9}), true, 3, 1, 1, {9, 8, 7}},
-        {"colour-mapped type read as raw", Cat(Header(1, 1, 1, 24), {7, 8, 9}), true, 3, 1, 1, {9, 8, 7}},
-        {"run of 128 from header 255", Cat(Header(10, 128, 1, 24), {255, 1, 2, 3}), true, 3, 128, 1, {3, 2, 1, 3, 2, 1}},
-        {"raw packet of 128 from header 127", Repeat(Cat(Header(10, 128, 1, 32), {127}), {1, 2, 3, 4}, 128), true, 4,
-         128, 1, {3, 2, 1, 4}},
-        {"run past the last pixel is cut", Cat(Header(10, 2, 1, 24), {255, 1, 2, 3}), true, 3, 2, 1,
+        {"colour-mapped type read as raw",
+         Cat(Header(1, 1, 1, 24), {7, 8, 9}),
+         true,
+         3,
+         1,
+         1,
+         {9, 8, 7}},
+        {"run of 128 from header 255",
+         Cat(Header(10, 128, 1, 24), {255, 1, 2, 3}),
+         true,
+         3,
+         128,
+         1,
          {3, 2, 1, 3, 2, 1}},
-        {"raw packet past the last pixel is cut", Cat(Header(10, 1, 1, 24), {1, 1, 2, 3}), true, 3, 1, 1, {3, 2, 1}},
-        {"mixed packets", Cat(Header(10, 3, 1, 24), {129, 9, 9, 9, 0, 1, 2, 3}), true, 3, 3, 1,
+        {"raw packet of 128 from header 127",
+         Repeat(Cat(Header(10, 128, 1, 32), {127}), {1, 2, 3, 4}, 128),
+         true,
+         4,
+         128,
+         1,
+         {3, 2, 1, 4}},
+        {"run past the last pixel is cut",
+         Cat(Header(10, 2, 1, 24), {255, 1, 2, 3}),
+         true,
+         3,
+         2,
+         1,
+         {3, 2, 1, 3, 2, 1}},
+        {"raw packet past the last pixel is cut",
+         Cat(Header(10, 1, 1, 24), {1, 1, 2, 3}),
+         true,
+         3,
+         1,
+         1,
+         {3, 2, 1}},
+        {"mixed packets",
+         Cat(Header(10, 3, 1, 24), {129, 9, 9, 9, 0, 1, 2, 3}),
+         true,
+         3,
+         3,
+         1,
          {9, 9, 9, 9, 9, 9, 3, 2, 1}},
         {"8-bit greyscale refused", Cat(Header(3, 1, 1, 8), {1}), false, 0, 0, 0, {}},
-        {"run-length at 16 bits refused", Cat(Header(10, 1, 1, 16), {128, 1, 2}), false, 0, 0, 0, {}},
+        {"run-length at 16 bits refused",
+         Cat(Header(10, 1, 1, 16), {128, 1, 2}),
+         false,
+         0,
+         0,
+         0,
+         {}},
         {"run-length at 8 bits refused", Cat(Header(10, 1, 1, 8), {128, 1}), false, 0, 0, 0, {}},
         {"zero width refused", Header(2, 0, 4, 24), false, 0, 0, 0, {}},
         {"short header", Bytes(17, 0), false, 0, 0, 0, {}},
         {"image ID beyond the file", Cut(Header(2, 1, 1, 24, 40), 28), false, 0, 0, 0, {}},
         {"raw data one byte short", Cat(Header(2, 2, 1, 24), {1, 2, 3, 4, 5}), false, 0, 0, 0, {}},
         {"16-bit data one byte short", Cat(Header(2, 2, 1, 16), {1, 2, 3}), false, 0, 0, 0, {}},
-        {"run-length data ends early", Cat(Header(10, 4, 1, 24), {129, 1, 2, 3}), false, 0, 0, 0, {}},
+        {"run-length data ends early",
+         Cat(Header(10, 4, 1, 24), {129, 1, 2, 3}),
+         false,
+         0,
+         0,
+         0,
+         {}},
         {"run pixel cut off", Cat(Header(10, 4, 1, 24), {131, 1, 2}), false, 0, 0, 0, {}},
         {"raw packet cut off", Cat(Header(10, 4, 1, 24), {3, 1, 2, 3, 4}), false, 0, 0, 0, {}},
-        {"huge run-length picture from a tiny file", Cat(Header(10, 65535, 65535, 32), {255, 1, 2, 3, 4}), false, 0,
-         0, 0, {}},
-        {"huge raw picture from a tiny file", Cat(Header(2, 65535, 65535, 32), {1, 2, 3, 4}), false, 0, 0, 0, {}},
+        {"huge run-length picture from a tiny file",
+         Cat(Header(10, 65535, 65535, 32), {255, 1, 2, 3, 4}),
+         false,
+         0,
+         0,
+         0,
+         {}},
+        {"huge raw picture from a tiny file",
+         Cat(Header(2, 65535, 65535, 32), {1, 2, 3, 4}),
+         false,
+         0,
+         0,
+         0,
+         {}},
     };
 }
 
@@ -103,8 +176,10 @@ TEST(TgaImage, DecodesTheTable)
             EXPECT_TRUE(image.pixels.empty()) << c.what;
             continue;
         }
-        ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(c.width * c.height * c.channels)) << c.what;
-        EXPECT_EQ(Bytes(image.pixels.begin(), image.pixels.begin() + c.pixels.size()), c.pixels) << c.what;
+        ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(c.width * c.height * c.channels))
+            << c.what;
+        EXPECT_EQ(Bytes(image.pixels.begin(), image.pixels.begin() + c.pixels.size()), c.pixels)
+            << c.what;
     }
 }
 
@@ -118,7 +193,8 @@ TEST(TgaImage, RowsStayInFileOrder)
 
 Bytes ReadFixture(const std::string& name)
 {
-    std::ifstream in(std::string(TARNHAL_SOURCE_DIR "/data/resources/textures/test/") + name, std::ios::binary);
+    std::ifstream in(std::string(TARNHAL_SOURCE_DIR "/data/resources/textures/test/") + name,
+                     std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -15,7 +15,8 @@ std::vector<std::string> Log;
 
 // Loads any name except those containing "missing"; logs loads, unloads and
 // deletions.
-class Note : public Resource {
+class Note : public Resource
+{
 public:
     ~Note() override { Log.push_back("delete " + GetName()); }
     bool Load(std::string fileName) override
@@ -29,11 +30,15 @@ public:
         static const char tag = 0;
         return &tag;
     }
-    bool IsKind(ResourceKind kind) const override { return kind == Kind() || Resource::IsKind(kind); }
+    bool IsKind(ResourceKind kind) const override
+    {
+        return kind == Kind() || Resource::IsKind(kind);
+    }
     int value = 0;
 };
 
-class OtherNote : public Note {
+class OtherNote : public Note
+{
 public:
     static ResourceKind Kind()
     {
@@ -43,7 +48,8 @@ public:
     bool IsKind(ResourceKind kind) const override { return kind == Kind() || Note::IsKind(kind); }
 };
 
-class Unrelated : public Resource {
+class Unrelated : public Resource
+{
 public:
     bool Load(std::string) override { return true; }
     static ResourceKind Kind()
@@ -51,10 +57,14 @@ public:
         static const char tag = 0;
         return &tag;
     }
-    bool IsKind(ResourceKind kind) const override { return kind == Kind() || Resource::IsKind(kind); }
+    bool IsKind(ResourceKind kind) const override
+    {
+        return kind == Kind() || Resource::IsKind(kind);
+    }
 };
 
-class ResourceManagerTest : public ::testing::Test {
+class ResourceManagerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -83,7 +93,8 @@ TEST_F(ResourceManagerTest, SharesOneObjectPerNameAndDeletesItAtTheLastRelease)
     EXPECT_EQ(manager.GetLoaded().size(), 1u);
     b.Release();
     EXPECT_TRUE(manager.GetLoaded().empty());
-    EXPECT_EQ(Log, (std::vector<std::string>{"load x/one.note", "unload x/one.note", "delete x/one.note"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"load x/one.note", "unload x/one.note",
+                                             "delete x/one.note"}));
 }
 
 TEST_F(ResourceManagerTest, NamesAreCachedExactlyAndExtensionsMatchInLowerCase)
@@ -103,11 +114,13 @@ TEST_F(ResourceManagerTest, NamesAreCachedExactlyAndExtensionsMatchInLowerCase)
 TEST_F(ResourceManagerTest, UnknownExtensionsNameTheLowerCasedExtension)
 {
     ResourceHandle<Note> h;
-    const struct {
+    const struct
+    {
         const char* name;
         const char* message;
     } cases[] = {
-        {"folder.x/README", "Could not find resource constructor associated with 'folder.x/readme'\n"},
+        {"folder.x/README",
+         "Could not find resource constructor associated with 'folder.x/readme'\n"},
         {"file.", "Could not find resource constructor associated with ''\n"},
         {"pic.\xC9XT", "Could not find resource constructor associated with '\xC9xt'\n"},
     };
@@ -128,8 +141,8 @@ TEST_F(ResourceManagerTest, FailedLoadDeletesWithoutUnloadAndEmptiesTheHandle)
     EXPECT_FALSE(manager.Get(h, "missing.note"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load resource 'missing.note'\n");
     EXPECT_FALSE(h.IsValid());
-    EXPECT_EQ(Log, (std::vector<std::string>{"unload first.note", "delete first.note", "load missing.note",
-                                             "delete "}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"unload first.note", "delete first.note",
+                                             "load missing.note", "delete "}));
     EXPECT_TRUE(manager.GetLoaded().empty());
 }
 
@@ -138,7 +151,8 @@ TEST_F(ResourceManagerTest, GetAgainOnTheOnlyHandleLoadsTheFileAgain)
     ResourceHandle<Note> h;
     ASSERT_TRUE(manager.Get(h, "a.note"));
     ASSERT_TRUE(manager.Get(h, "a.note"));
-    EXPECT_EQ(Log, (std::vector<std::string>{"load a.note", "unload a.note", "delete a.note", "load a.note"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"load a.note", "unload a.note", "delete a.note",
+                                             "load a.note"}));
     EXPECT_EQ(h.Get()->GetReferenceCount(), 1);
 }
 
@@ -246,7 +260,8 @@ TEST(ResourceManager, DestructorDeletesWhatIsLeftWithoutUnloading)
 
 TEST(GetExtension, TakesThePartAfterTheLastDotOfTheLastComponent)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* extension;
     } cases[] = {
@@ -264,7 +279,8 @@ TEST(GetExtension, TakesThePartAfterTheLastDotOfTheLastComponent)
         EXPECT_EQ(GetExtension(c.name), c.extension) << c.name;
 }
 
-class EngineResources : public ::testing::Test {
+class EngineResources : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -278,10 +294,12 @@ protected:
 
 TEST_F(EngineResources, ExtensionsMakeTheirClasses)
 {
-    const struct {
+    const struct
+    {
         const char* extension;
         ResourceKind kind;
-    } cases[] = {{"dds", TextureDDS::Kind()}, {"tga", TextureTGA::Kind()}, {"glf", FontResource::Kind()}};
+    } cases[] = {
+        {"dds", TextureDDS::Kind()}, {"tga", TextureTGA::Kind()}, {"glf", FontResource::Kind()}};
     for (const auto& c : cases) {
         Resource* made = manager.Create(c.extension);
         ASSERT_NE(made, nullptr) << c.extension;
@@ -311,8 +329,9 @@ TEST_F(EngineResources, FontNameIntoATextureHandleIsRefusedBeforeLoading)
     ResourceHandle<TextureDDS> handle;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(manager.Get(handle, "resources/fonts/arial.glf"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Could not load resource 'resources/fonts/arial.glf': not of the kind this handle holds\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Could not load resource 'resources/fonts/arial.glf': not of the kind this handle holds\n");
     EXPECT_EQ(handle.Get(), &ResourceHandle<TextureDDS>::DefaultResource);
 }
 
@@ -321,7 +340,8 @@ TEST_F(EngineResources, MissingTextureLeavesTheHandleEmpty)
     ResourceHandle<TextureDDS> handle;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(manager.Get(handle, "no/such/file.tga"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load resource 'no/such/file.tga'\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Could not load resource 'no/such/file.tga'\n");
     EXPECT_FALSE(handle.IsValid());
 }
 
