@@ -6,10 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/BaseEvent.h"
 #include "core/Entity.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
-#include "core/TypedEvent.h"
+#include "core/TypeId.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ constexpr const char* kNames[kTypes] = {"BenchEvent0", "BenchEvent1", "BenchEven
                                         "BenchEvent3", "BenchEvent4", "BenchEvent5"};
 
 template <int N>
-class BenchEvent : public TypedEvent<BenchEvent<N>>
+class BenchEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = kNames[N];
+    TARNHAL_TYPE_NAMED(kNames[N])
     int payload = N;
 };
 

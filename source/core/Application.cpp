@@ -103,11 +103,11 @@ bool RunFrame(SceneManager* sceneManager, Window* window)
 
 void RegisterTypes(SceneManager* sceneManager)
 {
-    sceneManager->RegisterType<SceneManager>(SceneManager());
+    sceneManager->RegisterType<SceneManager>();
 
-    sceneManager->RegisterResourceType<TextureDDS>(TextureDDS(), "dds");
-    sceneManager->RegisterResourceType<TextureTGA>(TextureTGA(), "tga");
-    sceneManager->RegisterResourceType<FontResource>(FontResource(), "glf");
-    sceneManager->RegisterResourceType<Sound>(Sound(), "wav");
-    sceneManager->RegisterResourceType<Sound>(Sound(), "ogg");
+    sceneManager->RegisterResourceType<TextureDDS>("dds");
+    sceneManager->RegisterResourceType<TextureTGA>("tga");
+    sceneManager->RegisterResourceType<FontResource>("glf");
+    sceneManager->RegisterResourceType<Sound>("wav");
+    sceneManager->RegisterResourceType<Sound>("ogg");
 }

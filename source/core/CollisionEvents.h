@@ -5,7 +5,8 @@
 // posted, always aimed at the owner entity of self; the typed family exists
 // for subscriptions that never fire.
 
-#include "core/TypedEvent.h"
+#include "core/BaseEvent.h"
+#include "core/TypeId.h"
 #include "math/kvector2.h"
 
 class PhysicsObject;
@@ -14,10 +15,10 @@ class PhysicsCharacter;
 class PhysicsRayCast;
 
 // One contact; the poster fills the fields after construction.
-class GenericCollisionEvent : public TypedEvent<GenericCollisionEvent>
+class GenericCollisionEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "GenericCollisionEvent";
+    TARNHAL_TYPE(GenericCollisionEvent)
 
     GenericCollisionEvent() : self(nullptr), other(nullptr), normal(), point(), t(0.0f) {}
 
@@ -50,10 +51,10 @@ struct CollisionEventName<PhysicsRayCast>
 // A contact with an object of physics class P; the same fields as
 // GenericCollisionEvent.
 template <class P>
-class CollisionEvent : public TypedEvent<CollisionEvent<P>>
+class CollisionEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = CollisionEventName<P>::Value;
+    TARNHAL_TYPE_NAMED(CollisionEventName<P>::Value)
 
     CollisionEvent() : self(nullptr), other(nullptr), normal(), point(), t(0.0f) {}
 

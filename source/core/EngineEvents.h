@@ -9,7 +9,8 @@
 
 #include <SDL/SDL_events.h>
 
-#include "core/TypedEvent.h"
+#include "core/BaseEvent.h"
+#include "core/TypeId.h"
 #include "math/kvector2.h"
 
 class Entity;
@@ -18,10 +19,10 @@ class Window;
 
 // Posted to everyone after every tick. Entities queue themselves for drawing
 // in their handler, reaching the render queue through sceneManager.
-class FrameEvent : public TypedEvent<FrameEvent>
+class FrameEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "FrameEvent";
+    TARNHAL_TYPE(FrameEvent)
 
     FrameEvent(float dt, float time, SceneManager* sceneManager, Window* window)
         : dt(dt), time(time), sceneManager(sceneManager), window(window)
@@ -35,10 +36,10 @@ public:
 
 // One SDL input event (key, mouse button or motion), kept whole as SDL
 // delivered it; key symbols are SDL 1.2 key codes (see KeyNameTable).
-class InputEvent : public TypedEvent<InputEvent>
+class InputEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "InputEvent";
+    TARNHAL_TYPE(InputEvent)
 
     // Key and button events: the position stays (0, 0).
     explicit InputEvent(const SDL_Event& event) : event(event), position(0.0f, 0.0f) {}
@@ -50,10 +51,10 @@ public:
 };
 
 // Asks the scene manager to delete entity after this frame is drawn.
-class DeleteEntityEvent : public TypedEvent<DeleteEntityEvent>
+class DeleteEntityEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "DeleteEntityEvent";
+    TARNHAL_TYPE(DeleteEntityEvent)
 
     explicit DeleteEntityEvent(Entity* entity) : entity(entity) {}
 
@@ -62,10 +63,10 @@ public:
 
 // Asks the scene manager to switch to the scene file fileName (a path in the
 // virtual file system) after this frame is drawn.
-class LoadGameEvent : public TypedEvent<LoadGameEvent>
+class LoadGameEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "LoadGameEvent";
+    TARNHAL_TYPE(LoadGameEvent)
 
     explicit LoadGameEvent(std::string fileName) : fileName(std::move(fileName)) {}
 
@@ -73,10 +74,10 @@ public:
 };
 
 // Pauses (false) or resumes (true) the game scene.
-class ResumeGameEvent : public TypedEvent<ResumeGameEvent>
+class ResumeGameEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "ResumeGameEvent";
+    TARNHAL_TYPE(ResumeGameEvent)
 
     explicit ResumeGameEvent(bool resume) : resume(resume) {}
 

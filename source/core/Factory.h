@@ -1,13 +1,55 @@
 #ifndef TARNHAL_CORE_FACTORY_H
 #define TARNHAL_CORE_FACTORY_H
 
+// The name-to-creator tables: the entity factory (type names of scene-file
+// nodes) and the resource manager's table of file extensions.
+
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/CreatorBase.h"
-#include "core/NameEquals.h"
+class Entity;
+
+// The base of every creator a Factory<Product> holds. It makes nothing.
+template <class Product>
+class CreatorBase
+{
+public:
+    virtual ~CreatorBase() {}
+
+    // A new object owned by the caller, or null.
+    virtual Product* Create() const { return nullptr; }
+};
+
+// Makes default-constructed T objects: not loaded, not linked, not registered.
+template <class T, class Product>
+class NewCreator : public CreatorBase<Product>
+{
+public:
+    Product* Create() const override { return new T(); }
+};
+
+// The entity creator of class T.
+template <class T>
+using Creator = NewCreator<T, Entity>;
+
+// Search predicate of the factories: true for a (name, value) pair whose name
+// equals the wanted one exactly (case counts).
+class NameEquals
+{
+public:
+    explicit NameEquals(std::string name) : mName(std::move(name)) {}
+
+    template <class Value>
+    bool operator()(const std::pair<std::string, Value>& entry) const
+    {
+        return entry.first == mName;
+    }
+
+private:
+    std::string mName;
+};
 
 // A table of (name, creator) pairs in registration order. Names are not
 // checked for duplicates: the first entry of a name wins. The factory owns
@@ -52,6 +94,18 @@ private:
     Factory& operator=(const Factory&) = delete;
 
     std::vector<Entry> mTable;
+};
+
+// Creates scene entities by type name, the node names of scene files.
+class EntityFactory : public Factory<Entity>
+{
+public:
+    // Appends (name, a creator of T). Duplicates are kept; the first one wins.
+    template <class T>
+    void Register(std::string name)
+    {
+        Add(std::move(name), new Creator<T>());
+    }
 };
 
 #endif

@@ -4,7 +4,8 @@
 // The events between game entities: actions, switches, damage, pick-ups and
 // the camera mode.
 
-#include "core/TypedEvent.h"
+#include "core/BaseEvent.h"
+#include "core/TypeId.h"
 
 class Entity;
 class Trigger;
@@ -14,10 +15,10 @@ class Trigger;
 constexpr const char* PlayerControllerEventTypeName = "PlayerControllerEvent";
 
 // The player acts on one trigger (aimed at it).
-class PlayerActionEvent : public TypedEvent<PlayerActionEvent>
+class PlayerActionEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "PlayerActionEvent";
+    TARNHAL_TYPE(PlayerActionEvent)
 
     PlayerActionEvent(int action, Entity* actor) : actor(actor), action(action) {}
 
@@ -26,10 +27,10 @@ public:
 };
 
 // A trigger tells everyone that it switched.
-class TriggerActivationEvent : public TypedEvent<TriggerActivationEvent>
+class TriggerActivationEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "TriggerActivationEvent";
+    TARNHAL_TYPE(TriggerActivationEvent)
 
     TriggerActivationEvent(int state, Trigger* trigger) : trigger(trigger), state(state) {}
 
@@ -38,10 +39,10 @@ public:
 };
 
 // Damage or healing for the one entity it is aimed at.
-class HurtEvent : public TypedEvent<HurtEvent>
+class HurtEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "HurtEvent";
+    TARNHAL_TYPE(HurtEvent)
 
     explicit HurtEvent(float amount) : amount(amount) {}
 
@@ -49,10 +50,10 @@ public:
 };
 
 // An item was picked up.
-class ItemPickupEvent : public TypedEvent<ItemPickupEvent>
+class ItemPickupEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "ItemPickupEvent";
+    TARNHAL_TYPE(ItemPickupEvent)
 
     ItemPickupEvent(int itemType, float value) : itemType(itemType), value(value) {}
 
@@ -61,10 +62,10 @@ public:
 };
 
 // Switches the scene camera.
-class CameraModeEvent : public TypedEvent<CameraModeEvent>
+class CameraModeEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "CameraModeEvent";
+    TARNHAL_TYPE(CameraModeEvent)
 
     explicit CameraModeEvent(int mode) : mode(mode) {}
 

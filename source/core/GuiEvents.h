@@ -7,14 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "core/TypedEvent.h"
+#include "core/BaseEvent.h"
+#include "core/TypeId.h"
 #include "math/kvector2.h"
 
 // A line for the heads-up display's message area.
-class GameGUIMessageEvent : public TypedEvent<GameGUIMessageEvent>
+class GameGUIMessageEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "GameGUIMessageEvent";
+    TARNHAL_TYPE(GameGUIMessageEvent)
 
     GameGUIMessageEvent(std::string text, int flag) : flag(flag), text(std::move(text)) {}
 
@@ -23,10 +24,10 @@ public:
 };
 
 // A gauge value for the heads-up display.
-class HUDEvent : public TypedEvent<HUDEvent>
+class HUDEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "HUDEvent";
+    TARNHAL_TYPE(HUDEvent)
 
     HUDEvent(int kind, float value) : kind(kind), value(value) {}
 
@@ -35,10 +36,10 @@ public:
 };
 
 // One symbol for the minimap.
-class MiniMapObjectEvent : public TypedEvent<MiniMapObjectEvent>
+class MiniMapObjectEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "MiniMapObjectEvent";
+    TARNHAL_TYPE(MiniMapObjectEvent)
 
     MiniMapObjectEvent(int typeId, const KVector2& position, float angle, float size, int kind)
         : typeId(typeId), position(position), angle(angle), size(size), kind(kind)
@@ -52,10 +53,10 @@ public:
 };
 
 // A widget notification.
-class GUIEvent : public TypedEvent<GUIEvent>
+class GUIEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "GUIEvent";
+    TARNHAL_TYPE(GUIEvent)
 
     GUIEvent(std::string sender, int type) : type(type), sender(std::move(sender)) {}
 
@@ -64,10 +65,10 @@ public:
 };
 
 // A row was chosen in a list.
-class GUIListEvent : public TypedEvent<GUIListEvent>
+class GUIListEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "GUIListEvent";
+    TARNHAL_TYPE(GUIListEvent)
 
     GUIListEvent(std::string sender, int row, std::string text)
         : sender(std::move(sender)), row(row), text(std::move(text))
@@ -79,10 +80,10 @@ public:
 };
 
 // A file was chosen in the file window.
-class GUIFileWindowEvent : public TypedEvent<GUIFileWindowEvent>
+class GUIFileWindowEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "GUIFileWindowEvent";
+    TARNHAL_TYPE(GUIFileWindowEvent)
 
     GUIFileWindowEvent(std::string sender, std::string fileName, std::string path)
         : sender(std::move(sender)), fileName(std::move(fileName)), path(std::move(path))
@@ -94,10 +95,10 @@ public:
 };
 
 // A video element's state changed.
-class GUIVideoEvent : public TypedEvent<GUIVideoEvent>
+class GUIVideoEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "GUIVideoEvent";
+    TARNHAL_TYPE(GUIVideoEvent)
 
     GUIVideoEvent(std::string sender, int status) : sender(std::move(sender)), status(status) {}
 

@@ -15,12 +15,6 @@
 #include "gl/GLUtils.h"
 #include "platform/SoundLibrary.h"
 
-namespace {
-
-int sTypeId = 0;
-
-}
-
 #ifdef TARNHAL_DEBUG
 const int SceneManager::QuitKey = SDLK_q;
 #else
@@ -135,16 +129,6 @@ void SceneManager::PostRender()
 {
     glFlush();
     SDL_GL_SwapBuffers();
-}
-
-std::string SceneManager::GetTypeName() const
-{
-    return TypeName;
-}
-
-int SceneManager::GetTypeId() const
-{
-    return RequestTypeId(sTypeId);
 }
 
 bool SceneManager::AddSearchPath(std::string path)

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "core/Entity.h"
-#include "core/EntityFactory.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
+#include "core/Factory.h"
 #include "core/RenderQueue.h"
+#include "core/TypeId.h"
 #include "physics.h"
 #include "render/TextureDDS.h"
 #include "resources/ResourceHandle.h"
@@ -35,7 +36,7 @@ class LoadGameEvent;
 class SceneManager : public Entity, public EventListener
 {
 public:
-    static constexpr const char* TypeName = "SceneManager";
+    TARNHAL_TYPE(SceneManager)
 
     // The key that ends the game: "q" in the debug build, F4 otherwise.
     static const int QuitKey;
@@ -61,8 +62,6 @@ public:
     void Render(RenderQueue* queue) override;
     // Flushes GL and swaps the buffers.
     void PostRender() override;
-    std::string GetTypeName() const override;
-    int GetTypeId() const override;
 
     // Appends path to the virtual file system's search path. On failure
     // prints the file system's error, " '", the path and "'", and returns false.
@@ -110,20 +109,18 @@ public:
     // file name is longer than five characters.
     void CleanUpObjects();
 
-    // Registers T in the entity factory under T's own type name. The
-    // prototype is a default-constructed temporary, never loaded or linked.
+    // Registers T in the entity factory under its own type name, T::TypeName.
     template <class T>
-    void RegisterType(T prototype)
+    void RegisterType()
     {
-        std::string name = prototype.GetTypeName();
-        mEntityFactory.Register<T>(prototype, name);
+        mEntityFactory.Register<T>(T::TypeName);
     }
 
     // Registers T as the resource class of the file extension (lower case).
     template <class T>
-    void RegisterResourceType(T prototype, std::string extension)
+    void RegisterResourceType(std::string extension)
     {
-        mResourceManager.RegisterConstructor<T>(prototype, extension);
+        mResourceManager.RegisterConstructor<T>(std::move(extension));
     }
 
     // Stops every sound channel, whether or not sound started.

@@ -3,7 +3,6 @@
 
 #include "core/Factory.h"
 #include "resources/Resource.h"
-#include "resources/ResourceCreator.h"
 #include "resources/ResourceHandle.h"
 
 #include <iostream>
@@ -24,6 +23,10 @@ std::string GetExtension(const std::string& fileName);
 // Every handle must be released before the manager that filled it is gone.
 // The destructor deletes what is still loaded without unloading it, because
 // the GL context may already be gone.
+// The resource creator of class T.
+template <class T>
+using ResourceCreator = NewCreator<T, Resource>;
+
 class ResourceManager : public Factory<Resource>
 {
 public:
@@ -43,11 +46,11 @@ public:
     void Release(Resource* resource);
 
     // Appends (extension, creator of T) to the table; the first entry of an
-    // extension wins. The prototype is not used.
+    // extension wins. RegisterConstructor passes on to AddConstructor.
     template <class T>
-    void RegisterConstructor(T prototype, std::string extension);
+    void RegisterConstructor(std::string extension);
     template <class T>
-    void AddConstructor(T prototype, std::string extension);
+    void AddConstructor(std::string extension);
 
     // Prints the cached resources with their counts.
     void Dump() const;
@@ -87,13 +90,13 @@ bool ResourceManager::Get(ResourceHandle<T>& handle, std::string fileName)
 }
 
 template <class T>
-void ResourceManager::RegisterConstructor(T prototype, std::string extension)
+void ResourceManager::RegisterConstructor(std::string extension)
 {
-    AddConstructor<T>(std::move(prototype), std::move(extension));
+    AddConstructor<T>(std::move(extension));
 }
 
 template <class T>
-void ResourceManager::AddConstructor(T, std::string extension)
+void ResourceManager::AddConstructor(std::string extension)
 {
     Add(std::move(extension), new ResourceCreator<T>());
 }

@@ -4,22 +4,21 @@
 #include <string>
 
 #include "core/Entity.h"
-#include "core/EntityFactory.h"
+#include "core/Factory.h"
+#include "core/TypeId.h"
 
 namespace {
 
 class Lamp : public Entity
 {
 public:
-    static constexpr const char* TypeName = "Lamp";
-    std::string GetTypeName() const override { return TypeName; }
+    TARNHAL_TYPE(Lamp)
 };
 
 class Crate : public Entity
 {
 public:
-    static constexpr const char* TypeName = "Crate";
-    std::string GetTypeName() const override { return TypeName; }
+    TARNHAL_TYPE(Crate)
 };
 
 std::string Made(const EntityFactory& factory, const std::string& name)
@@ -33,9 +32,9 @@ TEST(EntityFactoryTest, Lookups)
     EntityFactory factory;
     EXPECT_EQ("null", Made(factory, "Lamp")); // empty table
 
-    factory.Register(Lamp(), Lamp::TypeName);
-    factory.Register(Crate(), Crate::TypeName);
-    factory.Register(Crate(), Lamp::TypeName); // a duplicate name: the first entry wins
+    factory.Register<Lamp>(Lamp::TypeName);
+    factory.Register<Crate>(Crate::TypeName);
+    factory.Register<Crate>(Lamp::TypeName); // a duplicate name: the first entry wins
     EXPECT_EQ(3u, factory.GetCount());
 
     struct Case
@@ -54,14 +53,12 @@ TEST(EntityFactoryTest, Lookups)
 TEST(EntityFactoryTest, CreatedEntitiesAreFreshAndUnlinked)
 {
     EntityFactory factory;
-    Lamp prototype;
-    prototype.SetZIndex(4.0f);
-    factory.Register(prototype, Lamp::TypeName);
+    factory.Register<Lamp>(Lamp::TypeName);
     std::unique_ptr<Entity> first(factory.Create("Lamp"));
     std::unique_ptr<Entity> second(factory.Create("Lamp"));
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.get(), second.get());
-    EXPECT_EQ(0.0f, first->GetZIndex()); // nothing comes from the prototype
+    EXPECT_EQ(0.0f, first->GetZIndex());
     EXPECT_EQ(nullptr, first->GetParent());
 }
 

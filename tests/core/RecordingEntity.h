@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/BaseEvent.h"
 #include "core/Entity.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
-#include "core/TypedEvent.h"
+#include "core/TypeId.h"
 
 // Counts live test events so a test can see that the manager freed them.
 struct LiveEvents
@@ -20,19 +21,19 @@ struct LiveEvents
     static int count;
 };
 
-class PingEvent : public TypedEvent<PingEvent>
+class PingEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "PingEvent";
+    TARNHAL_TYPE(PingEvent)
     explicit PingEvent(int tag) : tag(tag) { ++LiveEvents::count; }
     ~PingEvent() override { --LiveEvents::count; }
     int tag;
 };
 
-class PongEvent : public TypedEvent<PongEvent>
+class PongEvent : public BaseEvent
 {
 public:
-    static constexpr const char* TypeName = "PongEvent";
+    TARNHAL_TYPE(PongEvent)
     explicit PongEvent(int tag) : tag(tag) { ++LiveEvents::count; }
     ~PongEvent() override { --LiveEvents::count; }
     int tag;

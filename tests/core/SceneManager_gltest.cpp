@@ -42,7 +42,7 @@ TEST(SceneManagerGL, HoldsTheCursorAndReleasesItFirst)
     std::string data = std::string(TARNHAL_SOURCE_DIR) + "/data";
     ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(data));
     SceneManager* manager = new SceneManager();
-    manager->RegisterResourceType<TextureDDS>(TextureDDS(), "dds");
+    manager->RegisterResourceType<TextureDDS>("dds");
     CfoDocument document;
     document.Parse("r_debug=0;");
     manager->Load(&document, manager->GetResourceManager());

@@ -74,8 +74,8 @@ protected:
         ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(folder));
 
         manager = new SceneManager();
-        manager->RegisterType<Recorder>(Recorder());
-        manager->RegisterType<FakeScene>(FakeScene());
+        manager->RegisterType<Recorder>();
+        manager->RegisterType<FakeScene>();
     }
 
     void TearDown() override
@@ -318,7 +318,7 @@ TEST_F(SceneManagerTest, DeferredDeletionTakesTheSubtreeOnce)
 // the root's events; deleting it must take its handlers along.
 TEST_F(SceneManagerTest, AManagerMadeFromASceneNodeLeavesNoHandlersBehind)
 {
-    manager->RegisterType<SceneManager>(SceneManager());
+    manager->RegisterType<SceneManager>();
     Write("scenes/s.cfo", "SceneManager={} Recorder={name=r;}");
     testing::internal::CaptureStdout();
     Build("scenes/s.cfo");

@@ -22,10 +22,9 @@ extern int CurrentTick;
 class Recorder : public Entity, public EventListener
 {
 public:
-    static constexpr const char* TypeName = "Recorder";
+    TARNHAL_TYPE(Recorder)
 
     Recorder() = default;
-    Recorder(const Recorder& other) : Entity(other), EventListener(other) {}
     ~Recorder() override;
 
     void Register(EventManager* eventManager, SceneManager* sceneManager,
@@ -34,8 +33,6 @@ public:
                     CollisionManager* collisionManager) override;
     void Destroy(int value, ResourceManager* resourceManager) override;
     void Load(CfoNode* node, ResourceManager* resourceManager) override;
-    std::string GetTypeName() const override { return TypeName; }
-    int GetTypeId() const override { return RequestTypeId(sTypeId); }
 
     bool OnFrameEvent(FrameEvent* event);
     bool OnInputEvent(InputEvent* event);
@@ -47,17 +44,13 @@ public:
     std::vector<int> keySymbols;
     int firstFrameTick = 0;
     bool quitOnFrame = false;
-
-private:
-    static inline int sTypeId = 0;
 };
 
 // Stands for the level scene: it owns the camera the render queue points at.
 class FakeScene : public Recorder
 {
 public:
-    static constexpr const char* TypeName = "Scene";
-    std::string GetTypeName() const override { return TypeName; }
+    TARNHAL_TYPE_NAMED("Scene")
 };
 
 #endif

@@ -48,9 +48,9 @@ protected:
 
     void SetUp() override
     {
-        manager.RegisterConstructor<TextureDDS>(TextureDDS(), "dds");
-        manager.RegisterConstructor<TextureTGA>(TextureTGA(), "tga");
-        manager.RegisterConstructor<FontResource>(FontResource(), "glf");
+        manager.RegisterConstructor<TextureDDS>("dds");
+        manager.RegisterConstructor<TextureTGA>("tga");
+        manager.RegisterConstructor<FontResource>("glf");
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);

@@ -40,8 +40,8 @@ protected:
         std::ofstream(folder + "/garbage.wav") << "RIFF but nothing that decodes as a wave";
         std::ofstream(folder + "/empty.ogg");
         ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(folder));
-        manager.RegisterConstructor<Sound>(Sound(), "wav");
-        manager.RegisterConstructor<Sound>(Sound(), "ogg");
+        manager.RegisterConstructor<Sound>("wav");
+        manager.RegisterConstructor<Sound>("ogg");
     }
 
     void TearDown() override { PHYSFS_unmount(folder.c_str()); }

@@ -68,9 +68,9 @@ class ResourceManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        manager.RegisterConstructor<Note>(Note(), "note");
-        manager.RegisterConstructor<OtherNote>(OtherNote(), "other");
-        manager.RegisterConstructor<Unrelated>(Unrelated(), "unrelated");
+        manager.RegisterConstructor<Note>("note");
+        manager.RegisterConstructor<OtherNote>("other");
+        manager.RegisterConstructor<Unrelated>("unrelated");
         // The prototypes' deletions are no part of what the tests watch.
         Log.clear();
     }
@@ -197,8 +197,8 @@ TEST_F(ResourceManagerTest, ObjectOfTheWrongClassForTheExtensionIsNotLoaded)
 
 TEST_F(ResourceManagerTest, FirstRegistrationOfAnExtensionWins)
 {
-    manager.AddConstructor<Unrelated>(Unrelated(), "dup");
-    manager.AddConstructor<Note>(Note(), "dup");
+    manager.AddConstructor<Unrelated>("dup");
+    manager.AddConstructor<Note>("dup");
     Resource* made = manager.Create("dup");
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->IsKind(Unrelated::Kind()));
@@ -247,7 +247,7 @@ TEST(ResourceManager, DestructorDeletesWhatIsLeftWithoutUnloading)
 {
     {
         ResourceManager manager;
-        manager.RegisterConstructor<Note>(Note(), "note");
+        manager.RegisterConstructor<Note>("note");
         Log.clear();
         ResourceHandle<Note> h;
         ASSERT_TRUE(manager.Get(h, "left.note"));
@@ -285,9 +285,9 @@ protected:
     void SetUp() override
     {
         // The application's order for the classes that exist.
-        manager.RegisterConstructor<TextureDDS>(TextureDDS(), "dds");
-        manager.RegisterConstructor<TextureTGA>(TextureTGA(), "tga");
-        manager.RegisterConstructor<FontResource>(FontResource(), "glf");
+        manager.RegisterConstructor<TextureDDS>("dds");
+        manager.RegisterConstructor<TextureTGA>("tga");
+        manager.RegisterConstructor<FontResource>("glf");
     }
     ResourceManager manager;
 };
