@@ -3,8 +3,12 @@
 #include <fstream>
 #include <iostream>
 
+#include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
+#include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
+#include "gl/Window.h"
 #include "platform/ConsoleColour.h"
 #include "platform/ShaderContext.h"
 #include "render/FontResource.h"
@@ -16,12 +20,63 @@ ShaderContext* CgContext = nullptr;
 ShaderProfile VertexProfile = SHADER_PROFILE_UNKNOWN;
 ShaderProfile FragmentProfile = SHADER_PROFILE_UNKNOWN;
 
-float MaxAnisotropy = 1.0f;
-int MaxTextureUnits = 1;
-int MaxElementsVertices = 0;
-int MaxElementsIndices = 0;
-
 namespace {
+
+#ifdef TARNHAL_DEBUG
+const char* const VersionText = "0, 0, 0, 377";
+const char* const ConfigFile = "conf_pc_d.cfo";
+#else
+const char* const VersionText = "0, 0, 0, 380";
+const char* const ConfigFile = "conf_pc.cfo";
+#endif
+
+const char* const RequiredExtensions[] = {
+    "GL_ARB_transpose_matrix",     "GL_ARB_multitexture",   "GL_ARB_texture_compression",
+    "GL_ARB_vertex_buffer_object", "GL_ARB_vertex_program",
+};
+
+void PrintRule()
+{
+    std::cout << ConsoleGreen << std::string(40, '=') << ConsoleNormal << std::endl;
+}
+
+// The document named on the command line when it loads, else the
+// configuration file; null when neither can be read.
+std::unique_ptr<CfoDocument> LoadConfiguration(int argc, char** argv)
+{
+    if (argc > 1) {
+        std::unique_ptr<CfoDocument> document(new CfoDocument());
+        if (document->Load(argv[1]))
+            return document;
+    }
+    std::unique_ptr<CfoDocument> document(new CfoDocument());
+    if (document->Load(ConfigFile))
+        return document;
+    std::cout << "Could not read configuration file" << std::endl;
+    return nullptr;
+}
+
+// Stops at the first one missing, which IsExtensionSupported has named.
+bool HasRequiredExtensions()
+{
+    for (const char* name : RequiredExtensions) {
+        if (!IsExtensionSupported(name))
+            return false;
+    }
+    return true;
+}
+
+void PrintLimits(Window* window)
+{
+    window->PrintInfo();
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES_ARB, &samples);
+    std::cout << " MAX_ANISOTROPY " << MaxAnisotropy << std::endl;
+    std::cout << " MULTISAMPLE " << samples << std::endl;
+    std::cout << " MAX_TEXTURE_UNITS " << MaxTextureUnits << std::endl;
+    std::cout << " MAX_ELEMENTS_VERTICES " << MaxElementsVertices << std::endl;
+    std::cout << " MAX_ELEMENTS_INDICES " << MaxElementsIndices << std::endl;
+}
 
 ShaderProfile ChooseProfile(const std::string& name, ShaderProfileClass profileClass)
 {
@@ -110,4 +165,61 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterResourceType<FontResource>("glf");
     sceneManager->RegisterResourceType<Sound>("wav");
     sceneManager->RegisterResourceType<Sound>("ogg");
+}
+
+Application::Application() = default;
+
+Application::~Application() = default;
+
+bool Application::Start(int argc, char** argv)
+{
+    std::cout << ConsoleRed << "Tarnhal" << std::endl;
+    std::cout << "Version: " << VersionText << std::endl;
+    PrintRule();
+    SceneManager::AddSearchPath("data/");
+
+    mDocument = LoadConfiguration(argc, argv);
+    if (!mDocument)
+        return false;
+
+    mSceneManager.reset(new SceneManager());
+    mWindow.reset(new Window());
+    if (!mWindow->Init(mDocument->FindChild("Window")) || !HasRequiredExtensions())
+        return false;
+
+    StoreTextureLimits();
+    IsExtensionSupported("GL_ARB_multisample");
+    IsExtensionSupported("GL_ARB_vertex_blend");
+
+    // Loaded directly, outside the resource manager, and kept for the run.
+    mWhite.reset(new TextureDDS());
+    mWhite->Load("system/white.dds");
+    ResourceHandle<FontResource>::DefaultResource.Load("system/tahoma2.glf");
+    InitCg("arbvp1", "arbfp1");
+    StartSound();
+    ShowLoadingScreen("Loading...", true);
+
+    RegisterTypes(mSceneManager.get());
+    StoreElementLimits();
+    PrintLimits(mWindow.get());
+
+    CfoNode* sceneNode = mDocument->FindChild(SceneManager::TypeName);
+    if (!sceneNode) {
+        // Prints that the node is missing; there is no scene to run.
+        mSceneManager->Load(nullptr, mSceneManager->GetResourceManager());
+        return false;
+    }
+    mSceneManager->ParseScene(sceneNode, mSceneManager.get());
+    mSceneManager->RegisterScene(mSceneManager.get());
+    mSceneManager->Post(new ResumeGameEvent(false));
+    mDocument.reset();
+    PrintRule();
+    return true;
+}
+
+void Application::Run()
+{
+    while (RunFrame(mSceneManager.get(), mWindow.get())) {
+    }
+    mSceneManager->DestroyScene(0, mSceneManager.get());
 }

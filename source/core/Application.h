@@ -5,25 +5,55 @@
 // runtime's context and profiles, the GL limits, and the console colours of
 // the start-up banner.
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "platform/ShaderRuntime.h"
 
+class CfoDocument;
 class SceneManager;
 class ShaderContext;
+class TextureDDS;
 class Window;
+
+// The game program: start-up in its fixed order, the main loop, shut-down.
+// main() makes one, calls Start and, when that succeeds, Run.
+//
+// Ownership: the application owns the configuration document (until the
+// scene is built), the SceneManager, the Window and the white texture. Its
+// destructor releases whatever start-up made, in the order document, window,
+// scene manager, whichever step stopped it.
+class Application
+{
+public:
+    Application();
+    ~Application();
+
+    // Start-up steps 1 to 12: banner, configuration, window, GL checks,
+    // system texture and font, shader runtime, sound, loading screen, types,
+    // limits, the scene tree, and the first ResumeGameEvent. argv[1], when
+    // given, names a configuration to use instead of the built-in one. False
+    // after its message when the game cannot run.
+    bool Start(int argc, char** argv);
+
+    // Runs frames until a tick ends the game, then destroys the scene tree.
+    void Run();
+
+private:
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    std::unique_ptr<SceneManager> mSceneManager;
+    std::unique_ptr<Window> mWindow;
+    std::unique_ptr<CfoDocument> mDocument;
+    std::unique_ptr<TextureDDS> mWhite;
+};
 
 // Made by InitCg; null / unknown until then (and after a failed start).
 extern ShaderContext* CgContext;
 extern ShaderProfile VertexProfile;
 extern ShaderProfile FragmentProfile;
-
-// GL limits stored at start-up.
-extern float MaxAnisotropy;     // 1 unless GL_EXT_texture_filter_anisotropic
-extern int MaxTextureUnits;     // texture image units, 1 by default
-extern int MaxElementsVertices; // 0 until queried
-extern int MaxElementsIndices;  // 0 until queried; bounds ranged index draws
 
 // Installs CgErrorCallback, makes CgContext and picks the two profiles:
 // the requested ones when the current GL context supports them, else the best

@@ -5,13 +5,13 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include "core/Application.h"
 #include "core/CfoNode.h"
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
 #include "core/KeyNameTable.h"
 #include "core/TypeId.h"
 #include "core/VirtualFileSystem.h"
+#include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "platform/SoundLibrary.h"
 

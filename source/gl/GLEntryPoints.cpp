@@ -5,6 +5,24 @@
 
 GLEntryPoints GLExt;
 
+float MaxAnisotropy = 1.0f;
+int MaxTextureUnits = 1;
+int MaxElementsVertices = 0;
+int MaxElementsIndices = 0;
+
+void StoreTextureLimits()
+{
+    if (IsExtensionSupported("GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &MaxAnisotropy);
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS_ARB, &MaxTextureUnits);
+}
+
+void StoreElementLimits()
+{
+    glGetIntegerv(GL_MAX_ELEMENTS_VERTICES, &MaxElementsVertices);
+    glGetIntegerv(GL_MAX_ELEMENTS_INDICES, &MaxElementsIndices);
+}
+
 namespace {
 
 // Looks one entry point up into `slot`; false when the driver has none.

@@ -88,4 +88,16 @@ private:
 // The one table of the process, loaded by the window when its context opens.
 extern GLEntryPoints GLExt;
 
+// GL limits, stored by StoreLimits at start-up and read by the code that draws.
+extern float MaxAnisotropy;     // 1 unless GL_EXT_texture_filter_anisotropic
+extern int MaxTextureUnits;     // texture image units, 1 by default
+extern int MaxElementsVertices; // 0 until queried
+extern int MaxElementsIndices;  // 0 until queried; bounds ranged index draws
+
+// Queries the anisotropy and texture-unit limits of the current context
+// (the anisotropy only when its extension is advertised).
+void StoreTextureLimits();
+// Queries the vertex and index counts recommended for ranged drawing.
+void StoreElementLimits();
+
 #endif

@@ -65,7 +65,9 @@ int Window::Create(int width, int height, int bitsPerPixel, bool fullscreen, boo
     ScreenWidth = VirtualWidth = width;
     ScreenHeight = VirtualHeight = height;
 
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) == -1) {
+    // SDL starts here, once, without its signal parachute: the game handles no
+    // signals, and a crash should leave its core dump.
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == -1) {
         std::printf("! SDL:Initiation failed: %s.\n", SDL_GetError());
         std::fflush(stdout);
         return -1;

@@ -1,6 +1,6 @@
 #include "math/kaxisalignedbox.h"
 
-#include "core/Assert.h"
+#include "base/Assert.h"
 
 KAxisAlignedBox::KAxisAlignedBox()
     : mMinimum(-0.5f, -0.5f, -0.5f), mMaximum(0.5f, 0.5f, 0.5f), mNull(true)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Assert.h"
+#include "base/Assert.h"
 #include "math/kmath.h"
 
 KVector3 KMatrix3::GetColumn(int iCol) const

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "core/Assert.h"
+#include "base/Assert.h"
 #include "math/kmatrix3.h"
 #include "math/kvector3.h"
 

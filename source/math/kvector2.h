@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "core/Assert.h"
+#include "base/Assert.h"
 
 // A 2D vector of single-precision floats: the physics ground plane and GUI
 // positions and sizes. Exactly two packed floats, so arrays of it can be

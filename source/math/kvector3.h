@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "core/Assert.h"
+#include "base/Assert.h"
 
 // A 3D vector of single-precision floats: positions, directions, normals and
 // scales. Exactly three packed floats, so arrays of it go to GL as they are.

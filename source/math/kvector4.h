@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "core/Assert.h"
+#include "base/Assert.h"
 
 // Four floats: the bone weights and bone indices of skinned vertices.
 // Default construction leaves the components unset.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SceneManager.h"
+#include "gl/GLEntryPoints.h"
 #include "platform/ShaderContext.h"
 #include "render/FontResource.h"
 #include "render/TextureDDS.h"

@@ -1,4 +1,5 @@
 #include "core/SceneManager.h"
+#include "gl/GLEntryPoints.h"
 
 #include <gtest/gtest.h>
 

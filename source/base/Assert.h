@@ -1,5 +1,5 @@
-#ifndef TARNHAL_CORE_ASSERT_H
-#define TARNHAL_CORE_ASSERT_H
+#ifndef TARNHAL_BASE_ASSERT_H
+#define TARNHAL_BASE_ASSERT_H
 
 // Assertions of the debug configuration (TarnhalD). The release configuration
 // compiles them away, so a failed check there takes the ordinary code path.
