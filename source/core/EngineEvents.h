@@ -7,12 +7,11 @@
 #include <string>
 #include <utility>
 
-#include <SDL/SDL_events.h>
-
 #include "core/BaseEvent.h"
 #include "core/TypeId.h"
 #include "math/kvector2.h"
 
+union SDL_Event;
 class Entity;
 class SceneManager;
 class Window;
@@ -35,19 +34,45 @@ public:
 };
 
 // One SDL input event (key, mouse button or motion), kept whole as SDL
-// delivered it; key symbols are SDL 1.2 key codes (see KeyNameTable).
+// delivered it. Handlers read it through the accessors, which keeps SDL's
+// headers out of theirs; key symbols are SDL 1.2 key codes (see KeyNameTable).
 class InputEvent : public BaseEvent
 {
 public:
     TARNHAL_TYPE(InputEvent)
 
     // Key and button events: the position stays (0, 0).
-    explicit InputEvent(const SDL_Event& event) : event(event), position(0.0f, 0.0f) {}
+    explicit InputEvent(const SDL_Event& event);
     // Mouse motion, with the pointer at (x, y) in virtual-screen units.
-    InputEvent(const SDL_Event& event, float x, float y) : event(event), position(x, y) {}
+    InputEvent(const SDL_Event& event, float x, float y);
 
-    SDL_Event event;
+    // The event exactly as SDL delivered it.
+    const SDL_Event& GetSdlEvent() const;
+
+    bool IsKeyDown() const;
+    bool IsKeyUp() const;
+    // The key symbol of a key event; 0 for other events.
+    int GetKey() const;
+
+    bool IsButtonDown() const;
+    bool IsButtonUp() const;
+    // The button of a mouse-button event (1 left, 2 middle, 3 right, 4 and 5
+    // the wheel); 0 for other events.
+    int GetButton() const;
+
+    bool IsMouseMotion() const;
+    // The relative motion of a mouse-motion event in window pixels (SDL's
+    // signed 16-bit values); 0 for other events.
+    int GetMotionX() const;
+    int GetMotionY() const;
+
+    // Pointer position of a motion event in virtual-screen units; (0, 0)
+    // for the other events.
     KVector2 position;
+
+private:
+    // Room for SDL 1.2's event union; EngineEvents.cpp checks that it fits.
+    alignas(8) unsigned char mEvent[24];
 };
 
 // Asks the scene manager to delete entity after this frame is drawn.

@@ -21,7 +21,7 @@ const int SceneManager::QuitKey = SDLK_q;
 const int SceneManager::QuitKey = SDLK_F4;
 #endif
 
-SceneManager::SceneManager() : mLastTime(0.0f), mTimeStep(0.0f) {}
+SceneManager::SceneManager() : mClock(SDL_GetTicks), mLastTime(0.0f), mTimeStep(0.0f) {}
 
 SceneManager::~SceneManager()
 {

@@ -1,6 +1,8 @@
 #ifndef TARNHAL_CORE_SCENEMANAGER_H
 #define TARNHAL_CORE_SCENEMANAGER_H
 
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -89,9 +91,14 @@ public:
     // Prints each descendant in pre-order: depth spaces, type name, ", ", name.
     void DumpTree(Entity* entity, int depth) const;
 
-    // One tick: the time step from SDL's clock, the physics update, then event
+    // One tick: the time step from the clock, the physics update, then event
     // dispatch. False when a handler ended the game.
     bool Tick();
+
+    // The source of Tick's time: milliseconds since start-up. SDL's counter
+    // unless a test installs its own; null restores SDL's.
+    typedef std::function<uint32_t()> Clock;
+    void SetClock(Clock clock);
 
     // Queues itself for drawing and turns the pending SDL events into
     // InputEvents; false on the quit key or a quit request.
@@ -133,7 +140,7 @@ public:
     CollisionManager* GetCollisionManager() { return &mCollisionManager; }
     RenderQueue* GetRenderQueue() { return &mRenderQueue; }
     EntityFactory* GetEntityFactory() { return &mEntityFactory; }
-    // Seconds since SDL started at the last tick, and that tick's step.
+    // The clock's seconds at the last tick, and that tick's step.
     float GetTime() const { return mLastTime; }
     float GetTimeStep() const { return mTimeStep; }
     std::string GetPendingSceneFile() const { return mPendingSceneFile; }
@@ -163,6 +170,7 @@ private:
     CollisionManager mCollisionManager;
     std::list<Entity*> mPendingDeletions;
     std::string mPendingSceneFile;
+    Clock mClock;
     float mLastTime;
     float mTimeStep;
 

@@ -10,9 +10,14 @@
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
 
+void SceneManager::SetClock(Clock clock)
+{
+    mClock = clock ? std::move(clock) : Clock(SDL_GetTicks);
+}
+
 bool SceneManager::Tick()
 {
-    float now = SDL_GetTicks() / 1000.0f;
+    float now = mClock() / 1000.0f;
     mTimeStep = now - mLastTime;
     mLastTime = now;
     mCollisionManager.Update(mTimeStep, now);

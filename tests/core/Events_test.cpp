@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL/SDL_events.h>
+
 #include "core/CollisionEvents.h"
 #include "core/EngineEvents.h"
 #include "core/Entity.h"
@@ -86,14 +88,59 @@ TEST(EventsTest, TypeNamesAndIds)
     EXPECT_STREQ("PlayerControllerEvent", PlayerControllerEventTypeName);
 }
 
+// Each accessor answers only for its own kind of event.
+TEST(EventsTest, InputAccessorsReadTheirKindOfEvent)
+{
+    struct Case
+    {
+        const char* what;
+        SDL_Event event;
+        bool keyDown, keyUp, buttonDown, buttonUp, motion;
+        int key, button, dx, dy;
+    };
+    SDL_Event keyDown{}, keyUp{}, press{}, release{}, move{}, quit{};
+    keyDown.type = SDL_KEYDOWN;
+    keyDown.key.keysym.sym = SDLK_F5;
+    keyUp.type = SDL_KEYUP;
+    keyUp.key.keysym.sym = SDLK_LSHIFT;
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button.button = SDL_BUTTON_WHEELDOWN;
+    move.type = SDL_MOUSEMOTION;
+    move.motion.xrel = -7;
+    move.motion.yrel = 300;
+    quit.type = SDL_QUIT;
+    const Case cases[] = {
+        {"key down", keyDown, true, false, false, false, false, SDLK_F5, 0, 0, 0},
+        {"key up", keyUp, false, true, false, false, false, SDLK_LSHIFT, 0, 0, 0},
+        {"button down", press, false, false, true, false, false, 0, SDL_BUTTON_RIGHT, 0, 0},
+        {"button up", release, false, false, false, true, false, 0, SDL_BUTTON_WHEELDOWN, 0, 0},
+        {"motion", move, false, false, false, false, true, 0, 0, -7, 300},
+        {"other", quit, false, false, false, false, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        InputEvent input(c.event);
+        EXPECT_EQ(c.keyDown, input.IsKeyDown()) << c.what;
+        EXPECT_EQ(c.keyUp, input.IsKeyUp()) << c.what;
+        EXPECT_EQ(c.buttonDown, input.IsButtonDown()) << c.what;
+        EXPECT_EQ(c.buttonUp, input.IsButtonUp()) << c.what;
+        EXPECT_EQ(c.motion, input.IsMouseMotion()) << c.what;
+        EXPECT_EQ(c.key, input.GetKey()) << c.what;
+        EXPECT_EQ(c.button, input.GetButton()) << c.what;
+        EXPECT_EQ(c.dx, input.GetMotionX()) << c.what;
+        EXPECT_EQ(c.dy, input.GetMotionY()) << c.what;
+    }
+}
+
 TEST(EventsTest, ConstructorsStoreTheirArguments)
 {
     SDL_Event sdl = Pattern();
     InputEvent key(sdl);
     InputEvent motion(sdl, 512.0f, 384.0f);
     // The whole SDL record is kept, not just a prefix of it.
-    EXPECT_EQ(0, std::memcmp(&sdl, &key.event, sizeof(SDL_Event)));
-    EXPECT_EQ(0, std::memcmp(&sdl, &motion.event, sizeof(SDL_Event)));
+    EXPECT_EQ(0, std::memcmp(&sdl, &key.GetSdlEvent(), sizeof(SDL_Event)));
+    EXPECT_EQ(0, std::memcmp(&sdl, &motion.GetSdlEvent(), sizeof(SDL_Event)));
     EXPECT_EQ(0.0f, key.position.x);
     EXPECT_EQ(384.0f, motion.position.y);
 

@@ -520,3 +520,26 @@ TEST_F(SceneManagerTest, RegistersItselfAndThePhysicsWorld)
 }
 
 }
+
+// Ticks take their time from the installed clock, so tests of what moves with
+// time can step it exactly; without one the manager goes back to SDL's.
+TEST_F(SceneManagerTest, TicksFollowTheInstalledClock)
+{
+    uint32_t now = 1500;
+    manager->SetClock([&now] { return now; });
+    ASSERT_TRUE(manager->Tick());
+    EXPECT_EQ(manager->GetTime(), 1.5f);
+    EXPECT_EQ(manager->GetTimeStep(), 1.5f);
+    now = 1750;
+    ASSERT_TRUE(manager->Tick());
+    EXPECT_EQ(manager->GetTime(), 1.75f);
+    EXPECT_EQ(manager->GetTimeStep(), 0.25f);
+    ASSERT_TRUE(manager->Tick());
+    EXPECT_EQ(manager->GetTimeStep(), 0.0f);
+
+    manager->SetClock(nullptr);
+    const uint32_t sdlBefore = SDL_GetTicks();
+    ASSERT_TRUE(manager->Tick());
+    EXPECT_GE(manager->GetTime(), sdlBefore / 1000.0f);
+    EXPECT_LT(manager->GetTime(), 1.75f);
+}

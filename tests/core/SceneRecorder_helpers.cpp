@@ -52,8 +52,8 @@ bool Recorder::OnFrameEvent(FrameEvent*)
 bool Recorder::OnInputEvent(InputEvent* event)
 {
     positions.push_back(event->position);
-    if (event->event.type == SDL_KEYDOWN)
-        keySymbols.push_back(event->event.key.keysym.sym);
+    if (event->IsKeyDown())
+        keySymbols.push_back(event->GetKey());
     return true;
 }
 
