@@ -6,17 +6,6 @@ FontResource::FontResource() : mTexture(0) {}
 
 FontResource::~FontResource() = default;
 
-ResourceKind FontResource::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool FontResource::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Resource::IsKind(kind);
-}
-
 bool FontResource::Load(std::string fileName)
 {
     Unload();

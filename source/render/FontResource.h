@@ -3,14 +3,14 @@
 
 #include "math/kvector2.h"
 #include "render/BitmapFont.h"
-#include "resources/Resource.h"
+#include "resources/ResourceKindOf.h"
 
 #include <string>
 
 // A GLF bitmap font as a resource, with its GL texture. The empty font handle
 // yields the system font, which the application loads into the default
 // object. Drawing uses the current GL colour, modulated by the glyphs.
-class FontResource : public Resource
+class FontResource : public ResourceKindOf<FontResource, Resource>
 {
 public:
     FontResource();
@@ -38,9 +38,6 @@ public:
 
     const BitmapFont& GetFont() const { return mFont; }
     unsigned int GetTexture() const { return mTexture; }
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
 private:
     // Fog off, texturing and blending on, the font texture bound with linear filters.

@@ -27,17 +27,6 @@ TextureDDS::TextureDDS() = default;
 
 TextureDDS::~TextureDDS() = default;
 
-ResourceKind TextureDDS::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool TextureDDS::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Texture::IsKind(kind);
-}
-
 bool TextureDDS::Load(std::string fileName)
 {
     mFileName = fileName;

@@ -9,7 +9,7 @@ class DdsImage;
 
 // A texture from a DXT1/3/5 DDS file, uploaded compressed with all of its
 // stored mipmap levels. Handles of this class hand out Texture.
-class TextureDDS : public Texture
+class TextureDDS : public ResourceKindOf<TextureDDS, Texture>
 {
 public:
     typedef Texture HandleType;
@@ -22,9 +22,6 @@ public:
     // False on a missing, malformed or unsupported file; the problems a level
     // maker can fix print one line naming the file.
     bool Load(std::string fileName) override;
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
 private:
     bool Upload(const DdsImage& image);

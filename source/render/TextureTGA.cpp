@@ -10,17 +10,6 @@ TextureTGA::TextureTGA() = default;
 
 TextureTGA::~TextureTGA() = default;
 
-ResourceKind TextureTGA::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool TextureTGA::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Texture::IsKind(kind);
-}
-
 std::unique_ptr<TgaImage> TextureTGA::ReadImage(const std::string& fileName)
 {
     VirtualFile file;

@@ -10,7 +10,7 @@
 // A texture from an uncompressed or run-length-encoded TGA file, with mipmaps
 // built by GLU (which also rescales sides that are not powers of two).
 // Handles of this class hand out Texture.
-class TextureTGA : public Texture
+class TextureTGA : public ResourceKindOf<TextureTGA, Texture>
 {
 public:
     typedef Texture HandleType;
@@ -27,9 +27,6 @@ public:
     static std::unique_ptr<TgaImage> ReadImage(const std::string& fileName);
     // The same from a plain file, named relative to the working folder.
     static std::unique_ptr<TgaImage> ReadImageFile(const std::string& fileName);
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 };
 
 #endif
