@@ -107,6 +107,7 @@ void SceneManager::DeleteEntity(Entity* entity, Entity* parent)
     DestroyTree(0, entity, 0);
     parent->RemoveChild(entity);
     mDeletedLastCleanUp.insert(entity);
+    mRenderQueue.Remove(entity);
     delete entity;
 }
 
