@@ -16,6 +16,7 @@
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
 #include "render/FontResource.h"
+#include "render/LoadingScreen.h"
 #include "render/TextureDDS.h"
 #include "resources/ResourceHandle.h"
 #include "resources/Sound.h"

@@ -7,8 +7,8 @@
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
-#include "gl/GLUtils.h"
 #include "gl/Window.h"
+#include "render/LoadingScreen.h"
 
 bool SceneManager::Tick()
 {
