@@ -12,11 +12,11 @@ bool FontResource::Load(std::string fileName)
     GLuint name = 0;
     glGenTextures(1, &name);
     mTexture = name;
-    if (!mFont.Create(fileName, static_cast<int>(mTexture))) {
+    const bool loaded = mFont.Create(fileName, static_cast<int>(mTexture));
+    // An empty font (from a missing or empty file) holds no texture.
+    if (mFont.GetTexture() < 0)
         Unload();
-        return false;
-    }
-    return true;
+    return loaded;
 }
 
 void FontResource::Unload()

@@ -16,8 +16,10 @@ public:
     FontResource();
     ~FontResource() override;
 
-    // Makes a GL texture and reads the font into it. On false (missing, empty
-    // or malformed file) the texture is deleted again and the font stays empty.
+    // Makes a GL texture and reads the font into it. A missing or empty file
+    // loads as an empty font that draws and measures nothing, without a
+    // texture; a malformed one gives false (the handle then yields the system
+    // font).
     bool Load(std::string fileName) override;
     // Deletes the font's GL texture.
     void Unload() override;
