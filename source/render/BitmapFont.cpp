@@ -2,6 +2,7 @@
 
 #include "core/VirtualFile.h"
 #include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
 
 #include <climits>
 #include <cmath>
@@ -130,6 +131,9 @@ bool BitmapFont::Create(const char* fileName, int texture)
     if (!Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
                static_cast<std::size_t>(length), pixels))
         return false;
+    // Without a GL context the glyphs still measure text; nothing is uploaded.
+    if (!HasGLContext())
+        return true;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     if (mTextureWidth > maxSide || mTextureHeight > maxSide) {

@@ -1,6 +1,7 @@
 #include "render/FontResource.h"
 
 #include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
 
 FontResource::FontResource() : mTexture(0) {}
 
@@ -10,7 +11,8 @@ bool FontResource::Load(std::string fileName)
 {
     Unload();
     GLuint name = 0;
-    glGenTextures(1, &name);
+    if (HasGLContext())
+        glGenTextures(1, &name);
     mTexture = name;
     const bool loaded = mFont.Create(fileName, static_cast<int>(mTexture));
     // An empty font (from a missing or empty file) holds no texture.

@@ -20,7 +20,8 @@ public:
 
     // Decodes the file and uploads it to a new GL texture (deleting the one
     // this object held), which stays bound. False when the file is missing or
-    // cannot be decoded.
+    // cannot be decoded. Without a GL context the file is decoded but not
+    // uploaded: true, texture name 0.
     bool Load(std::string fileName) override;
 
     // Reads and decodes a file through the virtual file system; null on failure.

@@ -1,4 +1,5 @@
 #include "../gl/GLTestSupport.h"
+#include "DdsFixture.h"
 
 #include "core/CfoNode.h"
 #include "core/VirtualFileSystem.h"
@@ -46,6 +47,9 @@ protected:
                 std::fclose(f);
             }
         }
+        // Red in every block; the header claims 10 levels of a 4 x 4 image.
+        ddsfixture::WriteFile(scratch + "/long_chain.dds",
+                              ddsfixture::SolidDxt1(4, 4, 10, 10, 0xF800));
         VirtualFileSystem::AddToSearchPath(scratch);
     }
     static void TearDownTestSuite()
@@ -159,6 +163,31 @@ TEST_F(GLResources, StartUpTextureLoadsDirectly)
     EXPECT_EQ(c.r, 0);
     EXPECT_EQ(c.g, 255);
     white.Unload();
+}
+
+// Levels past 1 x 1 are ignored: the texture keeps its 3 levels and stays
+// complete, so it also draws when minified.
+TEST_F(GLResources, MipCountAboveTheChainKeepsTheChain)
+{
+    ResourceHandle<TextureDDS> handle;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(manager.Get(handle, "long_chain.dds"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    handle.Get()->Bind();
+    GLint maxLevel = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glEnable(GL_TEXTURE_2D);
+    DrawQuad(100.0f, 100.0f, 200.0f, 200.0f);
+    DrawQuad(300.0f, 300.0f, 301.0f, 301.0f);
+    glDisable(GL_TEXTURE_2D);
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    for (const Rgb c : {picture.At(150, 150), picture.At(300, 300)}) {
+        EXPECT_GE(c.r, 240);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_EQ(c.b, 0);
+    }
 }
 
 class GLFonts : public GLResources
