@@ -9,6 +9,7 @@
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
+#include "render/LoadingScreen.h"
 #include "platform/ConsoleColour.h"
 #include "platform/ShaderContext.h"
 #include "render/FontResource.h"

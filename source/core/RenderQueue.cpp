@@ -2,7 +2,9 @@
 
 #include "core/Entity.h"
 
-RenderQueue::RenderQueue() : mCamera(nullptr) {}
+#include <algorithm>
+
+RenderQueue::RenderQueue() : mDrawing(nullptr), mCamera(nullptr) {}
 
 RenderQueue::~RenderQueue() = default;
 
@@ -10,6 +12,15 @@ void RenderQueue::Add(Entity* entity)
 {
     if (entity && entity->IsVisible())
         mEntries.push_back(entity);
+}
+
+void RenderQueue::Remove(Entity* entity)
+{
+    if (!entity)
+        return;
+    mEntries.remove(entity);
+    if (mDrawing)
+        std::replace(mDrawing->begin(), mDrawing->end(), entity, static_cast<Entity*>(nullptr));
 }
 
 void RenderQueue::Flush()
@@ -21,12 +32,21 @@ void RenderQueue::Flush()
     // list::sort is stable: equal z_index keeps the order of adding.
     if (entries.size() >= 2)
         entries.sort(ZIndexLess);
-    for (Entity* entity : entries)
-        entity->PreRender(this);
-    for (Entity* entity : entries)
-        entity->Render(this);
-    for (Entity* entity : entries)
-        entity->PostRender();
+    std::list<Entity*>* outer = mDrawing;
+    mDrawing = &entries;
+    for (Entity* entity : entries) {
+        if (entity)
+            entity->PreRender(this);
+    }
+    for (Entity* entity : entries) {
+        if (entity)
+            entity->Render(this);
+    }
+    for (Entity* entity : entries) {
+        if (entity)
+            entity->PostRender();
+    }
+    mDrawing = outer;
 }
 
 bool RenderQueue::ZIndexLess(const Entity* a, const Entity* b)

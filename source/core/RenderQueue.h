@@ -21,6 +21,11 @@ public:
     // Duplicates are kept and drawn twice.
     void Add(Entity* entity);
 
+    // Takes every entry of entity out of the queue, including those of a
+    // flush under way: passes not yet run skip it. Whoever deletes a queued
+    // entity calls it first.
+    void Remove(Entity* entity);
+
     // Stable sort by z_index, then PreRender on every entry, Render on every
     // entry and PostRender on every entry, then empties the queue. An empty
     // queue draws nothing at all.
@@ -38,6 +43,9 @@ public:
 
 private:
     std::list<Entity*> mEntries;
+    // The entries of the flush under way, or null between flushes; removed
+    // entities are nulled there.
+    std::list<Entity*>* mDrawing;
     Frustum* mCamera;
 };
 

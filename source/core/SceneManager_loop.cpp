@@ -7,8 +7,8 @@
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
-#include "gl/GLUtils.h"
 #include "gl/Window.h"
+#include "render/LoadingScreen.h"
 
 void SceneManager::SetClock(Clock clock)
 {
@@ -112,6 +112,7 @@ void SceneManager::DeleteEntity(Entity* entity, Entity* parent)
     DestroyTree(0, entity, 0);
     parent->RemoveChild(entity);
     mDeletedLastCleanUp.insert(entity);
+    mRenderQueue.Remove(entity);
     delete entity;
 }
 

@@ -91,6 +91,7 @@ void SceneManager::DestroyTree(int value, Entity* entity, int depth)
         // Every occurrence goes, so a child listed twice is deleted once.
         entity->RemoveChild(child);
         mDeletedLastCleanUp.insert(child);
+        mRenderQueue.Remove(child);
         delete child;
     }
 }

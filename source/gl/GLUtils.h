@@ -2,7 +2,7 @@
 #define TARNHAL_GL_GLUTILS_H
 
 // GL helpers shared by the engine, the world and the GUI: the extension test,
-// the loading screen, the textured quad behind GUI elements, debug drawing and
+// the GL window test, the textured quad behind GUI elements, debug drawing and
 // packed colours. Everything that draws works in immediate mode on the current
 // context and saves no GL state beyond what each function states.
 
@@ -22,11 +22,9 @@ bool ExtensionListHas(const char* list, const char* name);
 // "!OpenGL extension '<name>' not supported".
 bool IsExtensionSupported(const std::string& name);
 
-// Clears to black when `clear` is set (else draws over the last frame), draws
-// a framed bar centred on the virtual screen with `message` inside it in the
-// system font, and swaps buffers. Leaves depth testing off, the colour white
-// and the loading screen's y-down projection loaded.
-void ShowLoadingScreen(const std::string& message, bool clear);
+// Whether a GL window is open to draw in: SDL video started with an OpenGL
+// video surface. False in data tools and tests that run without a window.
+bool HasGLContext();
 
 // One textured quad between the corners (x0, y0) and (x1, y1) with the current
 // colour and texture; texture t = 1 lies on the y0 edge.

@@ -2,6 +2,7 @@
 
 #include "core/VirtualFile.h"
 #include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
 
 #include <climits>
 #include <cmath>
@@ -115,19 +116,24 @@ bool BitmapFont::Create(const std::string& fileName, int texture)
 
 bool BitmapFont::Create(const char* fileName, int texture)
 {
-    // A failed read leaves no texture behind: the caller deletes the one it gave.
+    // Unless the font is uploaded it keeps no texture: the caller deletes the
+    // one it gave.
     Clear();
     mTexture = -1;
+    // A missing or empty file makes an empty font, which draws nothing.
     VirtualFile file;
     if (!file.OpenRead(fileName))
-        return false;
+        return true;
     const int length = file.ReadAll();
     if (length <= 0 || file.GetBuffer() == nullptr)
-        return false;
+        return true;
     std::vector<unsigned char> pixels;
     if (!Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
                static_cast<std::size_t>(length), pixels))
         return false;
+    // Without a GL context the glyphs still measure text; nothing is uploaded.
+    if (!HasGLContext())
+        return true;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     if (mTextureWidth > maxSide || mTextureHeight > maxSide) {

@@ -42,8 +42,10 @@ public:
 
     // Reads the GLF file through the virtual file system into this font and
     // uploads its pixels to `texture` (a GL name made by the caller), which
-    // stays bound. False for a missing, empty or malformed file; the font is
-    // then empty and has no texture.
+    // stays bound. A missing or empty file gives true and an empty font (no
+    // glyphs, no texture) that draws nothing; a malformed one gives false and
+    // the same empty font. Without a GL context the font is read but not
+    // uploaded: it measures text and has no texture.
     bool Create(const char* fileName, int texture);
     bool Create(const std::string& fileName, int texture);
 

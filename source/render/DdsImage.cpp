@@ -72,18 +72,15 @@ bool DdsImage::ReadFormat(std::uint32_t fourCC)
     return true;
 }
 
-bool DdsImage::CheckSize(std::uint32_t width, std::uint32_t height, std::uint32_t mipCount,
-                         int maxSide)
+bool DdsImage::CheckSize(std::uint32_t width, std::uint32_t height, int maxSide)
 {
     if (width == 0 || height == 0)
         return Fail(DdsError::ZeroSize);
     if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))
         return Fail(DdsError::NotPowerOfTwo);
-    if (maxSide <= 0 || width > static_cast<std::uint32_t>(maxSide) ||
-        height > static_cast<std::uint32_t>(maxSide))
+    if (maxSide > 0 && (width > static_cast<std::uint32_t>(maxSide) ||
+                        height > static_cast<std::uint32_t>(maxSide)))
         return Fail(DdsError::TooLarge);
-    if (mipCount > FullChainLength(width > height ? width : height))
-        return Fail(DdsError::TooManyLevels);
     return true;
 }
 
@@ -105,10 +102,12 @@ bool DdsImage::Parse(const unsigned char* data, std::size_t size, int maxSide)
     std::uint32_t mipCount = ReadU32(header + 24);
     if (mipCount == 0)
         mipCount = 1;
-    if (!CheckSize(width, height, mipCount, maxSide))
+    if (!CheckSize(width, height, maxSide))
         return false;
-    mWidth = static_cast<int>(width);
-    mHeight = static_cast<int>(height);
+    // Levels past 1 x 1 would repeat it; GL takes no more than the chain.
+    const std::uint32_t chain = FullChainLength(width > height ? width : height);
+    if (mipCount > chain)
+        mipCount = chain;
 
     std::uint64_t offset = kDataStart;
     std::uint64_t w = width;
@@ -126,5 +125,8 @@ bool DdsImage::Parse(const unsigned char* data, std::size_t size, int maxSide)
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
     }
+    // Only now are the sides known to fit an int: level 0 is in the file.
+    mWidth = static_cast<int>(width);
+    mHeight = static_cast<int>(height);
     return true;
 }

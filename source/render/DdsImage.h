@@ -25,7 +25,6 @@ enum class DdsError
     ZeroSize,      // width or height is 0
     NotPowerOfTwo, // a side is not a power of two
     TooLarge,      // a side exceeds the GL's largest texture
-    TooManyLevels, // more mipmap levels than halvings of the larger side
     SizeMismatch,  // the header's linear size is not level 0's size
     ShortData,     // the file ends before the last level
 };
@@ -39,7 +38,9 @@ public:
     DdsImage();
 
     // Parses a whole file. `maxSide` is the largest texture side the GL
-    // accepts. On false, GetError says why and nothing else is meaningful.
+    // accepts, or 0 for no limit (no GL context to ask). A mipmap count above
+    // the full chain down to 1 x 1 keeps the full chain; the levels beyond it
+    // are ignored. On false, GetError says why and nothing else is meaningful.
     bool Parse(const unsigned char* data, std::size_t size, int maxSide);
 
     DdsError GetError() const { return mError; }
@@ -47,7 +48,7 @@ public:
     int GetBlockSize() const { return mBlockSize; }
     int GetWidth() const { return mWidth; }
     int GetHeight() const { return mHeight; }
-    // Levels stored in the file, at least 1.
+    // Levels kept: the file's count (0 taken as 1), at most the full chain.
     int GetLevelCount() const { return static_cast<int>(mLevels.size()); }
     const DdsLevel& GetLevel(int i) const { return mLevels[i]; }
     // The first byte of level i's blocks.
@@ -59,7 +60,7 @@ public:
 private:
     bool Fail(DdsError error);
     bool ReadFormat(std::uint32_t fourCC);
-    bool CheckSize(std::uint32_t width, std::uint32_t height, std::uint32_t mipCount, int maxSide);
+    bool CheckSize(std::uint32_t width, std::uint32_t height, int maxSide);
 
     DdsError mError;
     unsigned int mFormat;

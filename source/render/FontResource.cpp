@@ -1,33 +1,24 @@
 #include "render/FontResource.h"
 
 #include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
 
 FontResource::FontResource() : mTexture(0) {}
 
 FontResource::~FontResource() = default;
 
-ResourceKind FontResource::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool FontResource::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Resource::IsKind(kind);
-}
-
 bool FontResource::Load(std::string fileName)
 {
     Unload();
     GLuint name = 0;
-    glGenTextures(1, &name);
+    if (HasGLContext())
+        glGenTextures(1, &name);
     mTexture = name;
-    if (!mFont.Create(fileName, static_cast<int>(mTexture))) {
+    const bool loaded = mFont.Create(fileName, static_cast<int>(mTexture));
+    // An empty font (from a missing or empty file) holds no texture.
+    if (mFont.GetTexture() < 0)
         Unload();
-        return false;
-    }
-    return true;
+    return loaded;
 }
 
 void FontResource::Unload()

@@ -3,21 +3,23 @@
 
 #include "math/kvector2.h"
 #include "render/BitmapFont.h"
-#include "resources/Resource.h"
+#include "resources/ResourceKindOf.h"
 
 #include <string>
 
 // A GLF bitmap font as a resource, with its GL texture. The empty font handle
 // yields the system font, which the application loads into the default
 // object. Drawing uses the current GL colour, modulated by the glyphs.
-class FontResource : public Resource
+class FontResource : public ResourceKindOf<FontResource, Resource>
 {
 public:
     FontResource();
     ~FontResource() override;
 
-    // Makes a GL texture and reads the font into it. On false (missing, empty
-    // or malformed file) the texture is deleted again and the font stays empty.
+    // Makes a GL texture and reads the font into it. A missing or empty file
+    // loads as an empty font that draws and measures nothing, without a
+    // texture; a malformed one gives false (the handle then yields the system
+    // font).
     bool Load(std::string fileName) override;
     // Deletes the font's GL texture.
     void Unload() override;
@@ -38,9 +40,6 @@ public:
 
     const BitmapFont& GetFont() const { return mFont; }
     unsigned int GetTexture() const { return mTexture; }
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
 private:
     // Fog off, texturing and blending on, the font texture bound with linear filters.

@@ -25,17 +25,6 @@ void Texture::Bind() const
     glBindTexture(GL_TEXTURE_2D, mTexture);
 }
 
-ResourceKind Texture::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool Texture::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Resource::IsKind(kind);
-}
-
 void Texture::GenerateTexture()
 {
     DeleteTexture();

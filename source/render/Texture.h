@@ -1,7 +1,7 @@
 #ifndef TARNHAL_RENDER_TEXTURE_H
 #define TARNHAL_RENDER_TEXTURE_H
 
-#include "resources/Resource.h"
+#include "resources/ResourceKindOf.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 // Texture handles hand out this class, so a file of either format serves any
 // texture handle. The destructor makes no GL call (static defaults and the
 // start-up texture outlive the window); Unload deletes the GL texture.
-class Texture : public Resource
+class Texture : public ResourceKindOf<Texture, Resource>
 {
 public:
     Texture();
@@ -24,9 +24,6 @@ public:
 
     unsigned int GetTexture() const { return mTexture; }
     const std::string& GetFileName() const { return mFileName; }
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
 protected:
     // Deletes the texture this object held, makes a new name and binds it.

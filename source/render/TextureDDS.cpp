@@ -2,6 +2,7 @@
 
 #include "core/VirtualFile.h"
 #include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
 #include "render/DdsImage.h"
 
 #include <iostream>
@@ -15,7 +16,6 @@ const char* Complaint(DdsError error)
     switch (error) {
     case DdsError::NotPowerOfTwo: return "Image non power of two";
     case DdsError::TooLarge: return "Image larger than the largest texture";
-    case DdsError::TooManyLevels: return "More mipmap levels than the image has";
     case DdsError::ShortData: return "Image data cut short";
     default: return nullptr;
     }
@@ -27,17 +27,6 @@ TextureDDS::TextureDDS() = default;
 
 TextureDDS::~TextureDDS() = default;
 
-ResourceKind TextureDDS::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool TextureDDS::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Texture::IsKind(kind);
-}
-
 bool TextureDDS::Load(std::string fileName)
 {
     mFileName = fileName;
@@ -48,8 +37,12 @@ bool TextureDDS::Load(std::string fileName)
     if (length <= 0 || file.GetBuffer() == nullptr)
         return false;
 
+    // Without a GL context there is no limit to ask for and nothing to upload
+    // to: the file is only checked.
+    const bool context = HasGLContext();
     GLint maxSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (context)
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     DdsImage image;
     if (!image.Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
                      static_cast<std::size_t>(length), maxSide)) {
@@ -57,7 +50,7 @@ bool TextureDDS::Load(std::string fileName)
             std::cout << "TextureDDS: " << complaint << " '" << fileName << "'" << std::endl;
         return false;
     }
-    return Upload(image);
+    return !context || Upload(image);
 }
 
 bool TextureDDS::Upload(const DdsImage& image)

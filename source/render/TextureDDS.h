@@ -9,7 +9,7 @@ class DdsImage;
 
 // A texture from a DXT1/3/5 DDS file, uploaded compressed with all of its
 // stored mipmap levels. Handles of this class hand out Texture.
-class TextureDDS : public Texture
+class TextureDDS : public ResourceKindOf<TextureDDS, Texture>
 {
 public:
     typedef Texture HandleType;
@@ -18,13 +18,12 @@ public:
     ~TextureDDS() override;
 
     // Reads the file through the virtual file system and uploads it to a new
-    // GL texture (deleting the one this object held), which stays bound.
-    // False on a missing, malformed or unsupported file; the problems a level
-    // maker can fix print one line naming the file.
+    // GL texture (deleting the one this object held), which stays bound;
+    // GL_TEXTURE_MAX_LEVEL is the last level kept. False on a missing,
+    // malformed or unsupported file; the problems a level maker can fix print
+    // one line naming the file. Without a GL context (data tools, tests) the
+    // file is checked the same way but not uploaded: true, texture name 0.
     bool Load(std::string fileName) override;
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
 private:
     bool Upload(const DdsImage& image);

@@ -2,6 +2,7 @@
 
 #include "core/VirtualFile.h"
 #include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
 
 #include <cstdio>
 #include <vector>
@@ -9,17 +10,6 @@
 TextureTGA::TextureTGA() = default;
 
 TextureTGA::~TextureTGA() = default;
-
-ResourceKind TextureTGA::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool TextureTGA::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Texture::IsKind(kind);
-}
 
 std::unique_ptr<TgaImage> TextureTGA::ReadImage(const std::string& fileName)
 {
@@ -58,6 +48,9 @@ bool TextureTGA::Load(std::string fileName)
     std::unique_ptr<TgaImage> image = ReadImage(fileName);
     if (!image)
         return false;
+    // Without a GL context the file is only checked.
+    if (!HasGLContext())
+        return true;
     GenerateTexture();
     // Rows of 3-byte pixels need not fill whole 4-byte words.
     GLint alignment = 4;

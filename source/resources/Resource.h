@@ -10,10 +10,9 @@ typedef const void* ResourceKind;
 // The base of every asset loaded from a file and shared through the
 // ResourceManager: its file name and the number of handles holding it.
 //
-// A class derived from Resource declares its own kind:
-//     static ResourceKind Kind();                        // its tag
-//     bool IsKind(ResourceKind kind) const override;     // its tag or a base's
-// so that a cached object is handed only to handles it can serve.
+// Classes derive from it through ResourceKindOf (resources/ResourceKindOf.h),
+// which gives each its own kind, so that a cached object is handed only to
+// handles it can serve.
 class Resource
 {
 public:
@@ -30,7 +29,8 @@ public:
     // when the last handle lets go; the context is still current then.
     virtual void Unload();
 
-    // Whether this object can serve as a resource of `kind`.
+    // Whether this object can serve as a resource of `kind`; the base serves
+    // only as a Resource.
     virtual bool IsKind(ResourceKind kind) const;
     static ResourceKind Kind();
 

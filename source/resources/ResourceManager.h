@@ -4,6 +4,7 @@
 #include "core/Factory.h"
 #include "resources/Resource.h"
 #include "resources/ResourceHandle.h"
+#include "resources/ResourceKindOf.h"
 
 #include <iostream>
 #include <list>
@@ -15,6 +16,10 @@
 // or is empty.
 std::string GetExtension(const std::string& fileName);
 
+// The resource creator of class T.
+template <class T>
+using ResourceCreator = NewCreator<T, Resource>;
+
 // Loads each file once, shares it among the handles that ask for its name and
 // deletes it when the last handle lets it go. New objects are made by the
 // name's lower-cased extension from its table of creators (Factory::Create,
@@ -23,10 +28,6 @@ std::string GetExtension(const std::string& fileName);
 // Every handle must be released before the manager that filled it is gone.
 // The destructor deletes what is still loaded without unloading it, because
 // the GL context may already be gone.
-// The resource creator of class T.
-template <class T>
-using ResourceCreator = NewCreator<T, Resource>;
-
 class ResourceManager : public Factory<Resource>
 {
 public:
@@ -38,6 +39,8 @@ public:
     // False, with one line on standard output, when no class is registered for
     // the extension, the file does not load, or the resource is of a class the
     // handle cannot hold; the handle is then empty.
+    // T, and the class its handles hand out, derive through ResourceKindOf;
+    // other classes do not compile.
     template <class T>
     bool Get(ResourceHandle<T>& handle, std::string fileName);
 
@@ -73,6 +76,8 @@ template <class T>
 bool ResourceManager::Get(ResourceHandle<T>& handle, std::string fileName)
 {
     typedef typename ResourceHandle<T>::Type Type;
+    static_assert(DeclaresResourceKind<T>::value && DeclaresResourceKind<Type>::value,
+                  "a resource class derives through ResourceKindOf<itself, its base>");
     handle.Release();
     Resource* resource = Find(fileName);
     if (resource != nullptr && !resource->IsKind(Type::Kind())) {
@@ -98,6 +103,8 @@ void ResourceManager::RegisterConstructor(std::string extension)
 template <class T>
 void ResourceManager::AddConstructor(std::string extension)
 {
+    static_assert(DeclaresResourceKind<T>::value,
+                  "a resource class derives through ResourceKindOf<itself, its base>");
     Add(std::move(extension), new ResourceCreator<T>());
 }
 

@@ -10,23 +10,12 @@ bool Sound::Looping = false;
 
 Sound::Sound() : mSample(nullptr), mChannel(0) {}
 
-Sound::Sound(const Sound& other) : Resource(other), mSample(nullptr), mChannel(0) {}
+Sound::Sound(const Sound& other) : ResourceKindOf(other), mSample(nullptr), mChannel(0) {}
 
 Sound::~Sound()
 {
     SoundLibrary::FreeSample(mSample);
     mSample = nullptr;
-}
-
-ResourceKind Sound::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool Sound::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Resource::IsKind(kind);
 }
 
 bool Sound::Load(std::string fileName)

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "resources/Resource.h"
+#include "resources/ResourceKindOf.h"
 
 struct SoundSample;
 
@@ -14,7 +14,7 @@ struct SoundSample;
 //
 // While the library is not running (Enabled false) nothing loads, and Play,
 // Stop and SetLoop do nothing: the game runs silent.
-class Sound : public Resource
+class Sound : public ResourceKindOf<Sound, Resource>
 {
 public:
     // Set by StartSound when the library runs.
@@ -28,9 +28,6 @@ public:
     Sound(const Sound& other);
     // Frees the sample, stopping any channel still playing it.
     ~Sound() override;
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
     // Reads the file whole and makes the sample, not looping. False when the
     // library is not running, the file is missing or empty, or the library

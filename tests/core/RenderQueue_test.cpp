@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "RecordingEntity.h"
+#include "core/EngineEvents.h"
 #include "core/RenderQueue.h"
+#include "core/SceneManager.h"
 
 namespace {
 
@@ -107,6 +109,103 @@ TEST(RenderQueueTest, AddingWhileDrawingWaitsForTheNextFlush)
     log.clear();
     queue.Flush();
     EXPECT_EQ(Passes({"r"}), log);
+}
+
+} // namespace
+
+namespace {
+
+// Takes another entity out of the queue while it is being drawn.
+class Remover : public RecordingEntity
+{
+public:
+    using RecordingEntity::RecordingEntity;
+    void Render(RenderQueue* queue) override
+    {
+        RecordingEntity::Render(queue);
+        queue->Remove(victim);
+    }
+    Entity* victim = nullptr;
+};
+
+TEST(RenderQueueTest, RemovedEntitiesAreNotDrawn)
+{
+    std::vector<std::string> log;
+    RecordingEntity a(&log, "a"), b(&log, "b");
+    RenderQueue queue;
+    queue.Add(&a);
+    queue.Add(&b);
+    queue.Add(&a);
+    queue.Remove(&a);
+    queue.Remove(nullptr);
+    EXPECT_EQ(1u, queue.GetCount());
+    queue.Flush();
+    EXPECT_EQ(Passes({"b"}), log);
+}
+
+TEST(RenderQueueTest, RemovedWhileDrawingIsSkippedInTheRemainingPasses)
+{
+    std::vector<std::string> log;
+    Remover remover(&log, "r");
+    RecordingEntity victim(&log, "v");
+    remover.victim = &victim;
+    victim.SetZIndex(1.0f);
+    RenderQueue queue;
+    queue.Add(&victim);
+    queue.Add(&remover);
+    queue.Flush();
+    EXPECT_EQ((std::vector<std::string>{"r:pre", "v:pre", "r:render", "r:post"}), log);
+}
+
+TEST(RenderQueueTest, RemovalReachesAnEntityThatQueuedItselfWhileDrawing)
+{
+    std::vector<std::string> log;
+    Requeuer entity(&log, "r");
+    RenderQueue queue;
+    queue.Add(&entity);
+    queue.Flush();
+    ASSERT_EQ(1u, queue.GetCount());
+    queue.Remove(&entity);
+    EXPECT_EQ(0u, queue.GetCount());
+}
+
+// Entities queued for the next frame and then deleted by the scene manager
+// must not be drawn: under AddressSanitizer a stale entry is a use after free.
+class DeletedWhileQueued : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* label : {"p", "c", "q"})
+            entities.push_back(new RecordingEntity(&log, label));
+        manager.AddChild(entities[0]);
+        entities[0]->AddChild(entities[1]);
+        manager.AddChild(entities[2]);
+        for (RecordingEntity* entity : entities)
+            manager.AddToRenderQueue(entity);
+    }
+    void TearDown() override { manager.DestroyScene(0, &manager); }
+
+    std::vector<std::string> log;
+    std::vector<RecordingEntity*> entities;
+    SceneManager manager;
+};
+
+TEST_F(DeletedWhileQueued, DeferredDeletionTakesTheSubtreeOutOfTheQueue)
+{
+    DeleteEntityEvent request(entities[0]);
+    manager.OnDeleteEntityEvent(&request);
+    manager.CleanUpObjects();
+    manager.RenderFrame();
+    EXPECT_EQ(Passes({"q"}), log);
+}
+
+TEST_F(DeletedWhileQueued, DestroyingTheTreeEmptiesTheQueue)
+{
+    manager.DestroyScene(0, &manager);
+    EXPECT_EQ(0u, manager.GetRenderQueue()->GetCount());
+    manager.RenderFrame();
+    EXPECT_TRUE(log.empty());
 }
 
 } // namespace

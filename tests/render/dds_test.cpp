@@ -1,6 +1,8 @@
 #include "gl/GLEntryPoints.h"
 #include "render/DdsImage.h"
 
+#include "DdsFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,29 +14,7 @@
 
 namespace {
 
-void PutU32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// A DDS file with the given header fields; `dataBytes` of level data follow.
-std::vector<unsigned char> MakeDds(std::uint32_t width, std::uint32_t height, std::uint32_t mips,
-                                   const char* fourCC, std::uint32_t linearSize,
-                                   std::size_t dataBytes)
-{
-    std::vector<unsigned char> b(128 + dataBytes, 0);
-    std::memcpy(b.data(), "DDS ", 4);
-    PutU32(b, 4, 124);
-    PutU32(b, 12, height);
-    PutU32(b, 16, width);
-    PutU32(b, 20, linearSize);
-    PutU32(b, 28, mips);
-    std::memcpy(&b[84], fourCC, 4);
-    for (std::size_t i = 128; i < b.size(); ++i)
-        b[i] = static_cast<unsigned char>(i);
-    return b;
-}
+using ddsfixture::MakeDds;
 
 std::uint64_t TotalSize(std::uint32_t w, std::uint32_t h, std::uint32_t mips, int block)
 {
@@ -54,28 +34,32 @@ struct DdsCase
     const char* fourCC;
     std::int64_t linearDelta; // added to the right level-0 size
     std::int64_t dataDelta;   // added to the right total data size
-    int maxSide;
+    int maxSide;              // 0: no GL context to ask, no limit
     DdsError error;
+    int levels; // levels kept when accepted
 };
 
 const DdsCase kCases[] = {
-    {"256x64 DXT1 with 9 levels", 256, 64, 9, "DXT1", 0, 0, 4096, DdsError::None},
-    {"mip count 0 is one level", 64, 64, 0, "DXT1", 0, 0, 4096, DdsError::None},
-    {"1x1 passes", 1, 1, 1, "DXT1", 0, 0, 4096, DdsError::None},
-    {"non-square DXT3", 8, 32, 6, "DXT3", 0, 0, 4096, DdsError::None},
-    {"DXT5 with trailing bytes", 16, 16, 5, "DXT5", 0, 100, 4096, DdsError::None},
-    {"side at the limit", 2048, 4, 1, "DXT1", 0, 0, 2048, DdsError::None},
-    {"96x64 is not a power of two", 96, 64, 1, "DXT1", 0, 0, 4096, DdsError::NotPowerOfTwo},
-    {"zero width", 0, 64, 1, "DXT1", 0, 0, 4096, DdsError::ZeroSize},
-    {"zero height", 64, 0, 1, "DXT1", 0, 0, 4096, DdsError::ZeroSize},
-    {"other FourCC", 64, 64, 1, "DXT2", 0, 0, 4096, DdsError::BadFormat},
-    {"linear size off by one block", 64, 64, 1, "DXT1", 8, 0, 4096, DdsError::SizeMismatch},
-    {"last level cut short", 64, 64, 7, "DXT1", 0, -1, 4096, DdsError::ShortData},
-    {"no level data", 64, 64, 1, "DXT1", 0, -2048, 4096, DdsError::ShortData},
-    {"side above the GL limit", 4096, 4, 1, "DXT1", 0, 0, 2048, DdsError::TooLarge},
-    {"2^31 wide", 0x80000000u, 4, 1, "DXT1", 0, 0, 16384, DdsError::TooLarge},
-    {"more levels than halvings", 4, 4, 4, "DXT1", 0, 0, 4096, DdsError::TooManyLevels},
-    {"hostile mip count", 4, 4, 0xFFFFFFFFu, "DXT1", 0, 0, 4096, DdsError::TooManyLevels},
+    {"256x64 DXT1 with 9 levels", 256, 64, 9, "DXT1", 0, 0, 4096, DdsError::None, 9},
+    {"mip count 0 is one level", 64, 64, 0, "DXT1", 0, 0, 4096, DdsError::None, 1},
+    {"1x1 passes", 1, 1, 1, "DXT1", 0, 0, 4096, DdsError::None, 1},
+    {"non-square DXT3", 8, 32, 6, "DXT3", 0, 0, 4096, DdsError::None, 6},
+    {"DXT5 with trailing bytes", 16, 16, 5, "DXT5", 0, 100, 4096, DdsError::None, 5},
+    {"side at the limit", 2048, 4, 1, "DXT1", 0, 0, 2048, DdsError::None, 1},
+    {"no limit without a GL context", 4096, 4, 1, "DXT1", 0, 0, 0, DdsError::None, 1},
+    {"more levels than halvings keep the chain", 4, 4, 4, "DXT1", 0, 0, 4096, DdsError::None, 3},
+    {"hostile mip count keeps the chain", 4, 4, 0xFFFFFFFFu, "DXT1", 0, 0, 4096, DdsError::None, 3},
+    {"1x1 with 2 levels keeps one", 1, 1, 2, "DXT5", 0, 0, 4096, DdsError::None, 1},
+    {"96x64 is not a power of two", 96, 64, 1, "DXT1", 0, 0, 4096, DdsError::NotPowerOfTwo, 0},
+    {"zero width", 0, 64, 1, "DXT1", 0, 0, 4096, DdsError::ZeroSize, 0},
+    {"zero height", 64, 0, 1, "DXT1", 0, 0, 4096, DdsError::ZeroSize, 0},
+    {"other FourCC", 64, 64, 1, "DXT2", 0, 0, 4096, DdsError::BadFormat, 0},
+    {"linear size off by one block", 64, 64, 1, "DXT1", 8, 0, 4096, DdsError::SizeMismatch, 0},
+    {"last level cut short", 64, 64, 7, "DXT1", 0, -1, 4096, DdsError::ShortData, 0},
+    {"no level data", 64, 64, 1, "DXT1", 0, -2048, 4096, DdsError::ShortData, 0},
+    {"side above the GL limit", 4096, 4, 1, "DXT1", 0, 0, 2048, DdsError::TooLarge, 0},
+    {"2^31 wide", 0x80000000u, 4, 1, "DXT1", 0, 0, 16384, DdsError::TooLarge, 0},
+    {"2^31 wide without a limit", 0x80000000u, 4, 1, "DXT1", 0, 0, 0, DdsError::SizeMismatch, 0},
 };
 
 class DdsParse : public ::testing::TestWithParam<DdsCase>
@@ -88,8 +72,9 @@ TEST_P(DdsParse, AcceptsOrRefusesForTheRightReason)
     const std::uint64_t level0 = DdsImage::LevelSize(c.width, c.height, block);
     // Hostile sizes get a token amount of data: the parser must refuse them
     // before it would look at it.
-    const bool sane = c.width <= 4096 && c.height <= 4096 && c.mips <= 13;
-    const std::uint64_t total = sane ? TotalSize(c.width, c.height, c.mips, block) : 64;
+    const bool sane = c.width <= 4096 && c.height <= 4096;
+    const std::uint32_t stored = c.levels > 0 ? static_cast<std::uint32_t>(c.levels) : c.mips;
+    const std::uint64_t total = sane ? TotalSize(c.width, c.height, stored, block) : 64;
     const std::vector<unsigned char> bytes = MakeDds(
         c.width, c.height, c.mips, c.fourCC, static_cast<std::uint32_t>(level0 + c.linearDelta),
         static_cast<std::size_t>(static_cast<std::int64_t>(total) + c.dataDelta));
@@ -98,7 +83,7 @@ TEST_P(DdsParse, AcceptsOrRefusesForTheRightReason)
         << c.what;
     EXPECT_EQ(image.GetError(), c.error) << c.what;
     if (c.error == DdsError::None) {
-        EXPECT_EQ(image.GetLevelCount(), c.mips ? static_cast<int>(c.mips) : 1);
+        EXPECT_EQ(image.GetLevelCount(), c.levels) << c.what;
         EXPECT_EQ(image.GetBlockSize(), block);
         const DdsLevel& last = image.GetLevel(image.GetLevelCount() - 1);
         EXPECT_EQ(last.offset + last.size, 128 + total) << c.what;

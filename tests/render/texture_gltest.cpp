@@ -1,4 +1,5 @@
 #include "../gl/GLTestSupport.h"
+#include "DdsFixture.h"
 
 #include "core/CfoNode.h"
 #include "core/VirtualFileSystem.h"
@@ -33,11 +34,22 @@ protected:
         gltest::MountData();
         // A folder of files the tests write themselves.
         const std::string scratch = TARNHAL_TEST_TMP "/render_vfs";
-        std::remove((scratch + "/empty.glf").c_str());
         std::system(("mkdir -p " + scratch).c_str());
-        std::FILE* f = std::fopen((scratch + "/empty.glf").c_str(), "wb");
-        if (f != nullptr)
-            std::fclose(f);
+        const struct
+        {
+            const char* name;
+            const char* bytes;
+        } files[] = {{"empty.glf", ""}, {"bad.glf", "not a font"}};
+        for (const auto& file : files) {
+            std::FILE* f = std::fopen((scratch + "/" + file.name).c_str(), "wb");
+            if (f != nullptr) {
+                std::fputs(file.bytes, f);
+                std::fclose(f);
+            }
+        }
+        // Red in every block; the header claims 10 levels of a 4 x 4 image.
+        ddsfixture::WriteFile(scratch + "/long_chain.dds",
+                              ddsfixture::SolidDxt1(4, 4, 10, 10, 0xF800));
         VirtualFileSystem::AddToSearchPath(scratch);
     }
     static void TearDownTestSuite()
@@ -153,6 +165,31 @@ TEST_F(GLResources, StartUpTextureLoadsDirectly)
     white.Unload();
 }
 
+// Levels past 1 x 1 are ignored: the texture keeps its 3 levels and stays
+// complete, so it also draws when minified.
+TEST_F(GLResources, MipCountAboveTheChainKeepsTheChain)
+{
+    ResourceHandle<TextureDDS> handle;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(manager.Get(handle, "long_chain.dds"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    handle.Get()->Bind();
+    GLint maxLevel = -1;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    EXPECT_EQ(maxLevel, 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glEnable(GL_TEXTURE_2D);
+    DrawQuad(100.0f, 100.0f, 200.0f, 200.0f);
+    DrawQuad(300.0f, 300.0f, 301.0f, 301.0f);
+    glDisable(GL_TEXTURE_2D);
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    for (const Rgb c : {picture.At(150, 150), picture.At(300, 300)}) {
+        EXPECT_GE(c.r, 240);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_EQ(c.b, 0);
+    }
+}
+
 class GLFonts : public GLResources
 {};
 
@@ -226,11 +263,13 @@ TEST_F(GLFonts, FontWithoutTextureLeavesTheBoundTextureAlone)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     FontResource never;
+    FontResource empty;
     FontResource failed;
+    ASSERT_TRUE(empty.Load("empty.glf"));
     ASSERT_TRUE(failed.Load("resources/fonts/arial.glf"));
-    EXPECT_FALSE(failed.Load("empty.glf"));
+    EXPECT_FALSE(failed.Load("bad.glf"));
     glBindTexture(GL_TEXTURE_2D, other);
-    for (FontResource* font : {&never, &failed}) {
+    for (FontResource* font : {&never, &empty, &failed}) {
         font->DrawText("abc", 1.0f, 0.0f, 0.0f);
         font->DrawTextCentered("abc", 1.0f, 0.0f, 0.0f);
     }
@@ -245,23 +284,41 @@ TEST_F(GLFonts, FontWithoutTextureLeavesTheBoundTextureAlone)
     glDeleteTextures(1, &other);
 }
 
-TEST_F(GLFonts, MissingOrEmptyFontFailsAndKeepsNoTexture)
+// A font file that is missing or empty loads as an empty font, which draws
+// and measures nothing; it is not replaced by the system font.
+TEST_F(GLFonts, MissingOrEmptyFileLoadsAnEmptyFont)
 {
     for (const char* name : {"no/such.glf", "empty.glf"}) {
-        FontResource font;
-        EXPECT_FALSE(font.Load(name)) << name;
-        EXPECT_EQ(font.GetTexture(), 0u) << name;
-        EXPECT_FALSE(font.GetFont().HasGlyphs()) << name;
-        // Drawing and measuring an empty font are harmless.
-        font.DrawText("abc", 1.0f, 0.0f, 0.0f);
-        const KVector2 size = font.MeasureText("abc", 1.0f);
-        EXPECT_EQ(size.x, 0.0f);
-        EXPECT_EQ(size.y, 0.0f);
+        ResourceHandle<FontResource> handle;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(manager.Get(handle, name)) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << name;
+        ASSERT_TRUE(handle.IsValid()) << name;
+        FontResource* font = handle.Get();
+        EXPECT_NE(font, &ResourceHandle<FontResource>::DefaultResource) << name;
+        EXPECT_EQ(font->GetTexture(), 0u) << name;
+        EXPECT_FALSE(font->GetFont().HasGlyphs()) << name;
+        const KVector2 size = font->MeasureText("abc", 1.0f);
+        EXPECT_EQ(size.x, 0.0f) << name;
+        EXPECT_EQ(size.y, 0.0f) << name;
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        font->DrawText("abc", 1.0f, 100.0f, -100.0f);
+        font->DrawTextCentered("abc", 1.0f, 200.0f, 200.0f);
+        const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+        EXPECT_TRUE(gltest::BrightBox(picture, 0, 0, 0, 400, 300).empty) << name;
     }
+}
+
+TEST_F(GLFonts, MalformedFileFailsAndTheHandleYieldsTheSystemFont)
+{
+    FontResource font;
+    EXPECT_FALSE(font.Load("bad.glf"));
+    EXPECT_EQ(font.GetTexture(), 0u);
     ResourceHandle<FontResource> handle;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(manager.Get(handle, "empty.glf"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load resource 'empty.glf'\n");
+    EXPECT_FALSE(manager.Get(handle, "bad.glf"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load resource 'bad.glf'\n");
     EXPECT_EQ(handle.Get(), &ResourceHandle<FontResource>::DefaultResource);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ std::vector<std::string> Log;
 
 // Loads any name except those containing "missing"; logs loads, unloads and
 // deletions.
-class Note : public Resource
+class Note : public ResourceKindOf<Note, Resource>
 {
 public:
     ~Note() override { Log.push_back("delete " + GetName()); }
@@ -25,42 +26,16 @@ public:
         return fileName.find("missing") == std::string::npos;
     }
     void Unload() override { Log.push_back("unload " + GetName()); }
-    static ResourceKind Kind()
-    {
-        static const char tag = 0;
-        return &tag;
-    }
-    bool IsKind(ResourceKind kind) const override
-    {
-        return kind == Kind() || Resource::IsKind(kind);
-    }
     int value = 0;
 };
 
-class OtherNote : public Note
-{
-public:
-    static ResourceKind Kind()
-    {
-        static const char tag = 0;
-        return &tag;
-    }
-    bool IsKind(ResourceKind kind) const override { return kind == Kind() || Note::IsKind(kind); }
-};
+class OtherNote : public ResourceKindOf<OtherNote, Note>
+{};
 
-class Unrelated : public Resource
+class Unrelated : public ResourceKindOf<Unrelated, Resource>
 {
 public:
     bool Load(std::string) override { return true; }
-    static ResourceKind Kind()
-    {
-        static const char tag = 0;
-        return &tag;
-    }
-    bool IsKind(ResourceKind kind) const override
-    {
-        return kind == Kind() || Resource::IsKind(kind);
-    }
 };
 
 class ResourceManagerTest : public ::testing::Test
@@ -324,15 +299,40 @@ TEST_F(EngineResources, BothTextureClassesAreTextures)
     EXPECT_EQ(texture->GetTexture(), 0u);
 }
 
-TEST_F(EngineResources, FontNameIntoATextureHandleIsRefusedBeforeLoading)
+// Stands for a mesh: a resource class of its own beside the textures.
+class Shape : public ResourceKindOf<Shape, Resource>
 {
-    ResourceHandle<TextureDDS> handle;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(manager.Get(handle, "resources/fonts/arial.glf"));
-    EXPECT_EQ(
-        testing::internal::GetCapturedStdout(),
-        "Could not load resource 'resources/fonts/arial.glf': not of the kind this handle holds\n");
-    EXPECT_EQ(handle.Get(), &ResourceHandle<TextureDDS>::DefaultResource);
+public:
+    bool Load(std::string) override { return true; }
+};
+
+TEST_F(EngineResources, FileOfAnotherClassIsRefusedBeforeLoading)
+{
+    manager.RegisterConstructor<Shape>("vxs");
+    const std::string refused = "': not of the kind this handle holds\n";
+    ResourceHandle<TextureDDS> texture;
+    ResourceHandle<Shape> shape;
+    ResourceHandle<FontResource> font;
+    const struct
+    {
+        std::function<bool()> get;
+        std::string name;
+    } cases[] = {
+        {[&] { return manager.Get(texture, "resources/fonts/arial.glf"); },
+         "resources/fonts/arial.glf"},
+        {[&] { return manager.Get(shape, "textures/wall.dds"); }, "textures/wall.dds"},
+        {[&] { return manager.Get(shape, "textures/wall.TGA"); }, "textures/wall.TGA"},
+        {[&] { return manager.Get(font, "meshes/crate.vxs"); }, "meshes/crate.vxs"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(c.get()) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Could not load resource '" + c.name + refused);
+    }
+    EXPECT_EQ(texture.Get(), &ResourceHandle<TextureDDS>::DefaultResource);
+    EXPECT_EQ(shape.Get(), &ResourceHandle<Shape>::DefaultResource);
+    EXPECT_TRUE(manager.GetLoaded().empty());
 }
 
 TEST_F(EngineResources, MissingTextureLeavesTheHandleEmpty)
