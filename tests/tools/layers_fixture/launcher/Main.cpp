@@ -1,0 +1,2 @@
+#include "core/CfoNode.h"
+#include "core/Entity.h"

@@ -1,0 +1,2 @@
+#include "math/kvector9.h"
+#include "core/SceneManager.h"

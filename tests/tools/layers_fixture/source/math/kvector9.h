@@ -1,0 +1,2 @@
+#include "base/Assert.h"
+#include "core/Entity.h"
