@@ -58,6 +58,23 @@ SceneManager={
 }
 CFO
 
+# Without a display: one line on the output, status 1, nothing written.
+cp bin/data/conf_pc.cfo original.cfo
+touch -d '2001-01-01' bin/data/conf_pc.cfo
+for display in "" ":4242"; do
+  status=0
+  if [ -z "$display" ]; then
+    env -u DISPLAY ./Game > nodisplay.out 2>&1 || status=$?
+  else
+    DISPLAY=$display ./Game > nodisplay.out 2>&1 || status=$?
+  fi
+  [ "$status" -eq 1 ] || fail "without a display '$display' the launcher ended with $status"
+  [ "$(wc -l < nodisplay.out)" -eq 1 ] || fail "without a display '$display' it printed: $(cat nodisplay.out)"
+  grep -q '^Could not open' nodisplay.out || fail "unexpected line: $(cat nodisplay.out)"
+done
+cmp -s original.cfo bin/data/conf_pc.cfo || fail "the launcher without a display changed the file"
+[ -z "$(find bin/data/conf_pc.cfo -newermt '2001-01-02')" ] || fail "the launcher without a display rewrote the file"
+
 # Every wait polls until its condition holds or this many seconds have passed:
 # on a slow, busy machine the launcher may take long to start or to answer.
 timeout=${LAUNCHER_E2E_TIMEOUT:-90}
