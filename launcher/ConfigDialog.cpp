@@ -78,6 +78,9 @@ void ConfigDialog::Build()
     mActions->callback(OnAction, this);
     mKeys = MakeList(X(149), Y(14), X(89), Y(71));
     mKeys->has_scrollbar(Fl_Browser_::VERTICAL_ALWAYS);
+    // A click on the key already highlighted binds too: for an action bound to
+    // no known key, the first key is highlighted but not bound.
+    mKeys->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
     mKeys->callback(OnKey, this);
 
     new GroupFrame(X(4), Y(3), X(244), Y(88), "Key bindings");
@@ -130,7 +133,7 @@ void ConfigDialog::OnKey(Fl_Widget* widget, void* self)
 {
     ConfigDialog* dialog = static_cast<ConfigDialog*>(self);
     int line = static_cast<Fl_Hold_Browser*>(widget)->value();
-    if (line <= 0 || line - 1 == dialog->mModel.SelectedKey())
+    if (line <= 0)
         return;
     dialog->mModel.SelectKey(line - 1);
     dialog->ShowLists();

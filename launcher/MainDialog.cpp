@@ -3,6 +3,7 @@
 #include "ConfigDialog.h"
 #include "ConfigDialogModel.h"
 #include "DialogLayout.h"
+#include "DialogWindow.h"
 #include "LauncherArt.h"
 #include "MainDialogModel.h"
 
@@ -12,7 +13,6 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Return_Button.H>
-#include <FL/Fl_Window.H>
 
 using DialogLayout::X;
 using DialogLayout::Y;
@@ -42,8 +42,9 @@ MainDialog::~MainDialog() = default;
 
 void MainDialog::Build(const LauncherArt& art)
 {
-    mWindow.reset(new Fl_Window(X(207), Y(95), "Tarnhal"));
+    mWindow.reset(new DialogWindow(X(207), Y(95), "Tarnhal"));
     mWindow->callback(OnExit, this);
+    mWindow->OnEnter([this] { return PressEnter(); });
     if (art.Icon() != nullptr)
         mWindow->icon(art.Icon());
 
@@ -52,17 +53,17 @@ void MainDialog::Build(const LauncherArt& art)
     mFullscreen->labelsize(DialogLayout::kFontSize);
     mFullscreen->callback(OnFullscreen, this);
 
-    Fl_Button* play = new Fl_Return_Button(X(112), Y(58), X(91), Y(14), "Play");
-    StyleButton(play);
-    play->callback(OnPlay, this);
+    mPlay = new Fl_Return_Button(X(112), Y(58), X(91), Y(14), "Play");
+    StyleButton(mPlay);
+    mPlay->callback(OnPlay, this);
 
-    Fl_Button* exit = new Fl_Button(X(112), Y(77), X(51), Y(14), "Exit");
-    StyleButton(exit);
-    exit->callback(OnExit, this);
+    mExit = new Fl_Button(X(112), Y(77), X(51), Y(14), "Exit");
+    StyleButton(mExit);
+    mExit->callback(OnExit, this);
 
-    Fl_Button* configuration = new Fl_Button(X(55), Y(77), X(50), Y(14), "Configuration");
-    StyleButton(configuration);
-    configuration->callback(OnConfiguration, this);
+    mConfiguration = new Fl_Button(X(55), Y(77), X(50), Y(14), "Configuration");
+    StyleButton(mConfiguration);
+    mConfiguration->callback(OnConfiguration, this);
 
     Fl_Box* banner = new Fl_Box(X(4), Y(3), X(200), Y(52));
     banner->box(FL_NO_BOX);
@@ -112,6 +113,25 @@ void MainDialog::OpenConfiguration()
     model.Initialise();
     ConfigDialog dialog(model);
     dialog.Run(mWindow.get());
+}
+
+bool MainDialog::PressEnter()
+{
+    const Fl_Widget* focus = Fl::focus();
+    MainDialogControl focused = MainDialogControl::None;
+    if (focus == mFullscreen)
+        focused = MainDialogControl::Fullscreen;
+    else if (focus == mPlay)
+        focused = MainDialogControl::Play;
+    else if (focus == mExit)
+        focused = MainDialogControl::Exit;
+    else if (focus == mConfiguration)
+        focused = MainDialogControl::Configuration;
+    else if (focus == mModes)
+        focused = MainDialogControl::ModeList;
+    if (mModel.Enter(focused) == MainDialogControl::Configuration)
+        OpenConfiguration();
+    return true;
 }
 
 void MainDialog::OnFullscreen(Fl_Widget* widget, void* self)

@@ -54,7 +54,7 @@ SceneManager={
 	k_action_back=s;
 	k_action_stafe_left=a;
 	k_action_stafe_right=d;
-	k_action_hit=space;
+	k_action_hit=mouse1;
 }
 CFO
 
@@ -104,6 +104,9 @@ shot_until() {
   attempt() { import -window "$window" "$file" 2>/dev/null && "$checker" "$file"; }
   poll attempt || fail "$4"
 }
+# Gives a window the keyboard focus, as a window manager does when it maps a
+# window; FLTK then puts the focus on the window's first control.
+focus() { xdotool windowfocus --sync "$1"; }
 # Clicks at a point of a window.
 click() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -148,7 +151,38 @@ shading_shown() { [ "$(check bands "$1" 34 168 100 17)" -eq 1 ]; }
 rain_shown() { [ "$(check bands "$1" 34 186 100 17)" -eq 1 ]; }
 started() { [ -s bin/started.txt ]; }
 
+# Enter on the focused "Exit" presses it: the game does not start and the
+# unchanged file is not rewritten, so its comment stays.
 ./Game > launcher.out 2>&1 &
+game=$!
+main=$(wait_window Tarnhal)
+shot_until "$main" main.png banner "no banner"
+# The focus starts on "Fullscreen"; Tab moves it to "Play", then to "Exit".
+focus "$main"
+xdotool key Tab Tab Return
+wait_exit "$game"
+cmp -s original.cfo bin/data/conf_pc.cfo || fail "Exit rewrote the unchanged file"
+# Nothing to wait for: give a wrongly started game a moment to show itself.
+sleep 1
+[ ! -e bin/started.txt ] || fail "Enter on Exit started the game"
+
+# Enter on the focused "Configuration" opens the configuration dialog.
+./Game >> launcher.out 2>&1 &
+game=$!
+main=$(wait_window Tarnhal)
+focus "$main"
+xdotool key Tab Tab Tab Return
+focus "$(wait_window "Tarnhal configuration")"
+xdotool key Escape
+wait_gone "Tarnhal configuration" "Esc did not close the configuration dialog"
+focus "$main"
+xdotool key Escape
+wait_exit "$game"
+cmp -s original.cfo bin/data/conf_pc.cfo || fail "Configuration and Esc rewrote the file"
+sleep 1
+[ ! -e bin/started.txt ] || fail "Enter on Configuration started the game"
+
+./Game >> launcher.out 2>&1 &
 game=$!
 main=$(wait_window Tarnhal)
 
@@ -173,6 +207,10 @@ shot_until "$config" config.png keys_listed "the key list is empty"
 shot_until "$config" config.png shading_shown "no Advanced shading check box"
 shot_until "$config" config.png rain_shown "no particle rain check box"
 
+# Perform action (third) is bound to a name that is no key: the first key is
+# highlighted, and clicking it binds the action to it.
+click "$config" 60 58
+click "$config" 260 28
 # Move back (first), then Move forward (W) with Down; Tab to the keys, Down to X.
 # The launcher takes the events in the order they were sent, however slow it is.
 click "$config" 60 28
@@ -182,8 +220,9 @@ click "$config" 334 228
 # The main dialog ignores clicks while this one is open.
 wait_gone "Tarnhal configuration" "Ok did not close the dialog"
 
+# "Fullscreen" takes the focus; Enter there presses "Play".
 click "$main" 17 134
-click "$main" 236 105
+xdotool key Return
 wait_exit "$game"
 
 poll started || fail "the game was not started"
@@ -192,6 +231,7 @@ poll started || fail "the game was not started"
 [ "$(value fullscreen)" = 1 ] || fail "fullscreen not saved"
 [ "$(value k_action_forward)" = x ] || fail "binding not saved: $(value k_action_forward)"
 [ "$(value k_action_back)" = s ] || fail "an action the user only selected was rebound"
+[ "$(value k_action_hit)" = 0 ] || fail "the highlighted first key was not bound: $(value k_action_hit)"
 [ "$(value r_particle_rain)" = 0 ] || fail "check box not saved"
 [ "$(value r_advanced_shading)" = 1 ] || fail "unchanged check box changed"
 grep -q "written by the test" bin/data/conf_pc.cfo && fail "the file was not rewritten"
