@@ -1,5 +1,6 @@
 #include "ConfigDialog.h"
 
+#include "CaptionWidth.h"
 #include "ConfigDialogModel.h"
 #include "DialogLayout.h"
 #include "GroupFrame.h"
@@ -9,6 +10,8 @@
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
+
+#include <algorithm>
 
 using DialogLayout::X;
 using DialogLayout::Y;
@@ -26,9 +29,11 @@ Fl_Hold_Browser* MakeList(int x, int y, int w, int h)
     return list;
 }
 
+// A check box at least as wide as its 82 units, wider when its caption needs it.
 Fl_Check_Button* MakeCheck(int x, int y, const char* text)
 {
-    Fl_Check_Button* check = new Fl_Check_Button(X(x), Y(y) - 2, X(82), Y(8) + 4, text);
+    int w = std::max(X(82), CheckBoxCaptionWidth(text));
+    Fl_Check_Button* check = new Fl_Check_Button(X(x), Y(y) - 2, w, Y(8) + 4, text);
     check->labelsize(DialogLayout::kFontSize);
     return check;
 }

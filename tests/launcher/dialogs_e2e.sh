@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The staged launcher as a user meets it, on an X screen of its own (the test
-# adds display modes to it): both dialogs drawn with banner and controls, the
-# display-mode list, a binding, a check box and a mode changed with the mouse
-# and keyboard, "Play" saving the file and starting the game in "bin"; then
-# Esc leaving every value as it was.
+# adds display modes to it): without a display one line and nothing written;
+# Enter on a focused "Exit" or "Configuration" pressing that button and an
+# unchanged file left as it was; both dialogs drawn with banner and controls
+# and every caption whole, the display-mode list, bindings, a check box and a
+# mode changed with the mouse and keyboard, Enter "Play" saving the file and
+# starting the game in "bin"; then Esc leaving every value as it was.
 # Arguments: the stage folder and a scratch folder.
 set -euo pipefail
 stage=$1
@@ -136,10 +138,19 @@ wait_exit() {
 value() { grep -E "^[[:space:]]*$1=" bin/data/conf_pc.cfo | head -n1 | sed -E 's/.*=(.*);/\1/'; }
 
 # What the screenshots must show, each a check of one picture file.
-banner() { [ "$(check colours "$1" 6 4 300 84)" -gt 300 ]; }
+banner() { [ "$(check colours "$1" 16 4 300 84)" -gt 300 ]; }
 mode_shown() { [ "$(check bands "$1" 12 99 120 14)" -eq 1 ]; }
-play_shown() { [ "$(check bands "$1" 170 96 132 18)" -eq 1 ]; }
-configuration_shown() { [ "$(check bands "$1" 84 127 71 18)" -eq 1 ]; }
+play_shown() { [ "$(check bands "$1" 192 96 130 18)" -eq 1 ]; }
+configuration_shown() { [ "$(check bands "$1" 93 127 80 18)" -eq 1 ]; }
+# The bottom row from inside "Fullscreen" to the window's right edge shows
+# seven things apart: the rest of "Fullscreen", "Configuration" and "Exit",
+# each caption between the two sides of its button's frame. A caption that
+# runs into a frame joins it.
+captions_fit() {
+  local width
+  width=$(xdotool getwindowgeometry --shell "$main" | awk -F= '$1 == "WIDTH" {print $2}')
+  [ "$(check runs "$1" 40 128 $((width - 40)) 16)" -eq 7 ]
+}
 three_modes() {
   local mw mh mx my
   IFS='x+' read -r mw mh mx my <<<"$(popup)"
@@ -191,6 +202,7 @@ shot_until "$main" main.png banner "no banner"
 shot_until "$main" main.png mode_shown "the mode list shows no selection"
 shot_until "$main" main.png play_shown "no Play button"
 shot_until "$main" main.png configuration_shown "no Configuration button"
+shot_until "$main" main.png captions_fit "a caption of the main dialog is cut or runs into another"
 
 # The mode list: 1024 x 768, 640 x 480, 800 x 600, with 800 x 600 selected.
 click "$main" 70 106
