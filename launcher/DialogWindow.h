@@ -3,6 +3,7 @@
 #include <FL/Fl_Window.H>
 
 #include <functional>
+#include <utility>
 
 // A dialog's top-level window that lets its owner decide what Enter does when
 // the focused control has no use for the key: a Win32 dialog presses the
