@@ -4,8 +4,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Between the file's name and the six characters that mkstemp fills in.
+const char kTemporaryInfix[] = ".saving-";
+const size_t kUniqueLength = 6;
+
+bool IsUniqueCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// True for "<fileName>.saving-" and six letters or digits.
+bool IsTemporaryName(const std::string& name, const std::string& fileName)
+{
+    const std::string prefix = fileName + kTemporaryInfix;
+    if (name.size() != prefix.size() + kUniqueLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!IsUniqueCharacter(name[i]))
+            return false;
+    }
+    return true;
+}
+
+}
 
 AtomicTextFile::AtomicTextFile(const std::string& path) : mPath(path) {}
 
@@ -34,7 +61,7 @@ static std::string ResolvedTarget(const std::string& path)
 bool AtomicTextFile::Write(const std::string& text, std::string* error) const
 {
     const std::string target = ResolvedTarget(mPath);
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = target + kTemporaryInfix + std::string(kUniqueLength, 'X');
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
         return Fail("", errno, error);
@@ -70,4 +97,29 @@ bool AtomicTextFile::Write(const std::string& text, std::string* error) const
     if (std::rename(temporary.c_str(), target.c_str()) != 0)
         return Fail(temporary, errno, error);
     return true;
+}
+
+int AtomicTextFile::RemoveLeftovers() const
+{
+    // The temporary files lie beside the file that Write replaces.
+    const std::string target = ResolvedTarget(mPath);
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string fileName = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryName(name, fileName))
+            continue;
+        const std::string path = slash == std::string::npos ? name : folder + name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    return removed;
 }

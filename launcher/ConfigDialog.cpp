@@ -1,5 +1,6 @@
 #include "ConfigDialog.h"
 
+#include "CaptionWidth.h"
 #include "ConfigDialogModel.h"
 #include "DialogLayout.h"
 #include "GroupFrame.h"
@@ -9,6 +10,8 @@
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
+
+#include <algorithm>
 
 using DialogLayout::X;
 using DialogLayout::Y;
@@ -26,9 +29,11 @@ Fl_Hold_Browser* MakeList(int x, int y, int w, int h)
     return list;
 }
 
+// A check box at least as wide as its 82 units, wider when its caption needs it.
 Fl_Check_Button* MakeCheck(int x, int y, const char* text)
 {
-    Fl_Check_Button* check = new Fl_Check_Button(X(x), Y(y) - 2, X(82), Y(8) + 4, text);
+    int w = std::max(X(82), CheckBoxCaptionWidth(text));
+    Fl_Check_Button* check = new Fl_Check_Button(X(x), Y(y) - 2, w, Y(8) + 4, text);
     check->labelsize(DialogLayout::kFontSize);
     return check;
 }
@@ -78,6 +83,9 @@ void ConfigDialog::Build()
     mActions->callback(OnAction, this);
     mKeys = MakeList(X(149), Y(14), X(89), Y(71));
     mKeys->has_scrollbar(Fl_Browser_::VERTICAL_ALWAYS);
+    // A click on the key already highlighted binds too: for an action bound to
+    // no known key, the first key is highlighted but not bound.
+    mKeys->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
     mKeys->callback(OnKey, this);
 
     new GroupFrame(X(4), Y(3), X(244), Y(88), "Key bindings");
@@ -130,7 +138,7 @@ void ConfigDialog::OnKey(Fl_Widget* widget, void* self)
 {
     ConfigDialog* dialog = static_cast<ConfigDialog*>(self);
     int line = static_cast<Fl_Hold_Browser*>(widget)->value();
-    if (line <= 0 || line - 1 == dialog->mModel.SelectedKey())
+    if (line <= 0)
         return;
     dialog->mModel.SelectKey(line - 1);
     dialog->ShowLists();

@@ -17,4 +17,16 @@ inline int Y(int units)
 // Pixel size of the dialogs' text.
 const int kFontSize = 11;
 
+// A control's place in its window, in pixels from the window's top left.
+struct Rect
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+
+    int Right() const { return x + w; }
+    int Bottom() const { return y + h; }
+};
+
 }

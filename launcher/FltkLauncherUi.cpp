@@ -8,23 +8,32 @@
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
-#include <cstdio>
-
 FltkLauncherUi::FltkLauncherUi()
 {
     // FLTK ends the process when it cannot open a display itself; opening it
     // here lets the launcher report the failure instead.
     mDisplay = XOpenDisplay(nullptr);
-    if (mDisplay == nullptr) {
-        std::fprintf(stderr, "Could not open the display.\n");
+    if (mDisplay == nullptr)
         return;
-    }
     fl_open_display(mDisplay);
     fl_message_font(FL_HELVETICA, DialogLayout::kFontSize + 1);
     mArt.reset(new LauncherArt());
 }
 
 FltkLauncherUi::~FltkLauncherUi() = default;
+
+bool FltkLauncherUi::CanShow(std::string* reason) const
+{
+    if (mDisplay != nullptr)
+        return true;
+    if (reason != nullptr) {
+        const char* name = XDisplayName(nullptr);
+        *reason = name != nullptr && name[0] != '\0'
+                      ? std::string("Could not open the display '") + name + "'."
+                      : std::string("Could not open a display: DISPLAY is not set.");
+    }
+    return false;
+}
 
 bool FltkLauncherUi::RunMainDialog(MainDialogModel& model, LauncherSettings& settings,
                                    KeyBindingTable& bindings)

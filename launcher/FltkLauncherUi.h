@@ -12,13 +12,14 @@ class FltkLauncherUi : public LauncherUi
 {
 public:
     // Opens the X display named by DISPLAY; without one, no dialog or
-    // message box can be shown.
+    // message box can be shown and CanShow says why. Prints nothing.
     FltkLauncherUi();
     ~FltkLauncherUi() override;
 
     // The open display, or null. Owned by this object (and FLTK).
     Display* XDisplay() const { return mDisplay; }
 
+    bool CanShow(std::string* reason) const override;
     bool RunMainDialog(MainDialogModel& model, LauncherSettings& settings,
                        KeyBindingTable& bindings) override;
     void ShowMessage(const std::string& text) override;

@@ -1,5 +1,6 @@
 #include "Launcher.h"
 
+#include "AtomicTextFile.h"
 #include "LauncherConfiguration.h"
 #include "LauncherUi.h"
 #include "MainDialogModel.h"
@@ -26,8 +27,16 @@ void Launcher::Report(const std::string& message)
 
 int Launcher::Run()
 {
-    LauncherConfiguration configuration(mConfigurationPath);
     std::string error;
+    if (!mUi.CanShow(&error)) {
+        std::printf("%s\n", error.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    // A launcher killed while saving left its temporary file behind.
+    AtomicTextFile(mConfigurationPath).RemoveLeftovers();
+
+    LauncherConfiguration configuration(mConfigurationPath);
     // A file that did not load keeps the defaults in the dialogs and is never
     // saved over: the user's file stays as it is.
     if (!configuration.Load(&mSettings, &mBindings, &error))
@@ -39,15 +48,17 @@ int Launcher::Run()
         Report("Could not show the launcher's dialog.");
         return 1;
     }
+    if (!mSettings.playRequested)
+        return configuration.IsLoaded() ? 0 : 1;
 
-    if (mSettings.playRequested)
-        configuration.WriteBack(mSettings, mBindings);
-    if (configuration.IsLoaded() && !configuration.Save(&error)) {
+    // Saving an unchanged document would only drop the file's comments.
+    bool changed = configuration.WriteBack(mSettings, mBindings);
+    if (changed && configuration.IsLoaded() && !configuration.Save(&error)) {
         // The game is not started over a configuration that was not saved.
         Report(error);
         return 1;
     }
-    if (mSettings.playRequested && !mStarter.Start(kGamePath, kGameFolder, &error)) {
+    if (!mStarter.Start(kGamePath, kGameFolder, &error)) {
         Report(error);
         return 1;
     }

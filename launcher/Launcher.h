@@ -11,7 +11,8 @@ class ProcessStarter;
 
 // The launcher's run from start to end: read the configuration, show the main
 // dialog, then either write the choices back, save and start the game
-// ("Play"), or save the file as it was loaded ("Exit").
+// ("Play"), or leave the file as it is ("Exit"). The file is rewritten only
+// when a value in it changes, so an unchanged file keeps its comments.
 class Launcher
 {
 public:
@@ -28,7 +29,8 @@ public:
     // Returns the process's exit status: 0 when everything went as the user
     // asked, 1 when the configuration could not be read or saved, the dialog
     // not shown or the game not started. Every failure is shown as a message
-    // and printed on standard output.
+    // and printed on standard output. Without a display the launcher prints
+    // the one line why and ends with 1, before it touches any file.
     int Run();
 
     // The values as the dialogs left them.

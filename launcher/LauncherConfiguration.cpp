@@ -46,9 +46,11 @@ bool LauncherConfiguration::Load(LauncherSettings* settings, KeyBindingTable* bi
     return mLoaded;
 }
 
-void LauncherConfiguration::WriteBack(const LauncherSettings& settings,
+bool LauncherConfiguration::WriteBack(const LauncherSettings& settings,
                                       const KeyBindingTable& bindings)
 {
+    std::string before;
+    mDocument.Serialize(before);
     CfoNode* window = mDocument.FindChild("Window");
     if (window != nullptr) {
         SetChild(window, "fullscreen", FlagText(settings.fullscreen));
@@ -61,6 +63,9 @@ void LauncherConfiguration::WriteBack(const LauncherSettings& settings,
         SetChild(scene, "r_advanced_shading", FlagText(settings.advancedShading));
         SetChild(scene, "r_particle_rain", FlagText(settings.particleRain));
     }
+    std::string after;
+    mDocument.Serialize(after);
+    return after != before;
 }
 
 bool LauncherConfiguration::Save(std::string* error) const

@@ -9,7 +9,8 @@ struct LauncherSettings;
 
 // The game's configuration file as the launcher edits it: loaded once, the
 // choices written into the children it already has, saved whole in one step.
-// A file that did not load is never saved over.
+// A file that did not load is never saved over. Saving rewrites the whole file
+// in the writer's layout, so its comments do not survive a save.
 class LauncherConfiguration
 {
 public:
@@ -26,7 +27,9 @@ public:
     bool IsLoaded() const { return mLoaded; }
 
     // Writes the choices into the children that exist; nothing is added.
-    void WriteBack(const LauncherSettings& settings, const KeyBindingTable& bindings);
+    // Returns true when that changed the document, false when every value
+    // was already there.
+    bool WriteBack(const LauncherSettings& settings, const KeyBindingTable& bindings);
 
     // Replaces the file with the document's text. Refuses (false) when the
     // file did not load; false with a reason in `error` when writing failed,

@@ -13,6 +13,10 @@ class LauncherUi
 public:
     virtual ~LauncherUi() = default;
 
+    // False with a one-line reason in `reason` when no dialog can be shown at
+    // all (no display); the launcher then ends before anything else.
+    virtual bool CanShow(std::string* reason) const = 0;
+
     // Shows the main dialog for the initialised `model` and returns once the
     // model is finished. The configuration dialog edits `settings` and
     // `bindings`. Returns false when the dialog could not be shown.

@@ -1,9 +1,12 @@
 #include "MainDialog.h"
 
+#include "CaptionWidth.h"
 #include "ConfigDialog.h"
 #include "ConfigDialogModel.h"
 #include "DialogLayout.h"
+#include "DialogWindow.h"
 #include "LauncherArt.h"
+#include "MainDialogLayout.h"
 #include "MainDialogModel.h"
 
 #include <FL/Fl.H>
@@ -12,9 +15,7 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Return_Button.H>
-#include <FL/Fl_Window.H>
 
-using DialogLayout::X;
 using DialogLayout::Y;
 
 namespace {
@@ -42,36 +43,51 @@ MainDialog::~MainDialog() = default;
 
 void MainDialog::Build(const LauncherArt& art)
 {
-    mWindow.reset(new Fl_Window(X(207), Y(95), "Tarnhal"));
+    MainDialogCaptions captions;
+    captions.fullscreen = CheckBoxCaptionWidth("Fullscreen");
+    captions.play = ReturnButtonCaptionWidth("Play", Y(14));
+    captions.exit = ButtonCaptionWidth("Exit");
+    captions.configuration = ButtonCaptionWidth("Configuration");
+    const MainDialogLayout layout = MainDialogLayout::For(captions);
+
+    mWindow.reset(new DialogWindow(layout.window.w, layout.window.h, "Tarnhal"));
     mWindow->callback(OnExit, this);
+    mWindow->OnEnter([this] { return PressEnter(); });
     if (art.Icon() != nullptr)
         mWindow->icon(art.Icon());
 
     // Children in tab order; the banner takes no focus.
-    mFullscreen = new Fl_Check_Button(X(6), Y(79) - 2, X(46), Y(8) + 4, "Fullscreen");
+    const DialogLayout::Rect& check = layout.fullscreen;
+    mFullscreen = new Fl_Check_Button(check.x, check.y, check.w, check.h, "Fullscreen");
     mFullscreen->labelsize(DialogLayout::kFontSize);
     mFullscreen->callback(OnFullscreen, this);
 
-    Fl_Button* play = new Fl_Return_Button(X(112), Y(58), X(91), Y(14), "Play");
-    StyleButton(play);
-    play->callback(OnPlay, this);
+    const DialogLayout::Rect& play = layout.play;
+    mPlay = new Fl_Return_Button(play.x, play.y, play.w, play.h, "Play");
+    StyleButton(mPlay);
+    mPlay->callback(OnPlay, this);
 
-    Fl_Button* exit = new Fl_Button(X(112), Y(77), X(51), Y(14), "Exit");
-    StyleButton(exit);
-    exit->callback(OnExit, this);
+    const DialogLayout::Rect& exit = layout.exit;
+    mExit = new Fl_Button(exit.x, exit.y, exit.w, exit.h, "Exit");
+    StyleButton(mExit);
+    mExit->callback(OnExit, this);
 
-    Fl_Button* configuration = new Fl_Button(X(55), Y(77), X(50), Y(14), "Configuration");
-    StyleButton(configuration);
-    configuration->callback(OnConfiguration, this);
+    const DialogLayout::Rect& configuration = layout.configuration;
+    mConfiguration = new Fl_Button(configuration.x, configuration.y, configuration.w,
+                                   configuration.h, "Configuration");
+    StyleButton(mConfiguration);
+    mConfiguration->callback(OnConfiguration, this);
 
-    Fl_Box* banner = new Fl_Box(X(4), Y(3), X(200), Y(52));
+    const DialogLayout::Rect& picture = layout.banner;
+    Fl_Box* banner = new Fl_Box(picture.x, picture.y, picture.w, picture.h);
     banner->box(FL_NO_BOX);
     banner->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
     if (art.Banner() != nullptr)
         banner->image(art.Banner());
 
     // The closed list is as high as a button; its drop-down shows the modes.
-    mModes = new Fl_Choice(X(6), Y(59), X(99), Y(14));
+    const DialogLayout::Rect& modes = layout.modes;
+    mModes = new Fl_Choice(modes.x, modes.y, modes.w, modes.h);
     mModes->textsize(DialogLayout::kFontSize);
     mModes->callback(OnMode, this);
 
@@ -112,6 +128,25 @@ void MainDialog::OpenConfiguration()
     model.Initialise();
     ConfigDialog dialog(model);
     dialog.Run(mWindow.get());
+}
+
+bool MainDialog::PressEnter()
+{
+    const Fl_Widget* focus = Fl::focus();
+    MainDialogControl focused = MainDialogControl::None;
+    if (focus == mFullscreen)
+        focused = MainDialogControl::Fullscreen;
+    else if (focus == mPlay)
+        focused = MainDialogControl::Play;
+    else if (focus == mExit)
+        focused = MainDialogControl::Exit;
+    else if (focus == mConfiguration)
+        focused = MainDialogControl::Configuration;
+    else if (focus == mModes)
+        focused = MainDialogControl::ModeList;
+    if (mModel.Enter(focused) == MainDialogControl::Configuration)
+        OpenConfiguration();
+    return true;
 }
 
 void MainDialog::OnFullscreen(Fl_Widget* widget, void* self)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class DialogWindow;
 class Fl_Box;
 class Fl_Button;
 class Fl_Check_Button;
@@ -14,8 +15,9 @@ class MainDialogModel;
 struct LauncherSettings;
 
 // The main dialog "Tarnhal" on FLTK: banner, display-mode list, "Fullscreen",
-// "Configuration", "Play" (Enter) and "Exit" (Esc, the close request), in that
-// tab order: "Fullscreen", "Play", "Exit", "Configuration", the mode list.
+// "Configuration", "Play" and "Exit" (Esc, the close request), in the tab
+// order "Fullscreen", "Play", "Exit", "Configuration", the mode list. Enter
+// presses the focused push button, elsewhere "Play".
 class MainDialog
 {
 public:
@@ -33,6 +35,7 @@ private:
     void Build(const LauncherArt& art);
     void ShowModel();
     void OpenConfiguration();
+    bool PressEnter();
 
     static void OnFullscreen(Fl_Widget* widget, void* self);
     static void OnMode(Fl_Widget* widget, void* self);
@@ -43,7 +46,10 @@ private:
     MainDialogModel& mModel;
     LauncherSettings& mSettings;
     KeyBindingTable& mBindings;
-    std::unique_ptr<Fl_Window> mWindow;
+    std::unique_ptr<DialogWindow> mWindow;
     Fl_Check_Button* mFullscreen = nullptr;
+    Fl_Button* mPlay = nullptr;
+    Fl_Button* mExit = nullptr;
+    Fl_Button* mConfiguration = nullptr;
     Fl_Choice* mModes = nullptr;
 };

@@ -50,3 +50,12 @@ void MainDialogModel::Exit()
 {
     mFinished = true;
 }
+
+MainDialogControl MainDialogModel::Enter(MainDialogControl focused)
+{
+    switch (focused) {
+    case MainDialogControl::Exit: Exit(); return focused;
+    case MainDialogControl::Configuration: return focused;
+    default: Play(); return MainDialogControl::Play;
+    }
+}

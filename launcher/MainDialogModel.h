@@ -14,6 +14,17 @@ struct DisplayModeEntry
     DisplayMode mode;
 };
 
+// The main dialog's controls that can hold the keyboard focus.
+enum class MainDialogControl
+{
+    None,
+    Fullscreen,
+    Play,
+    Exit,
+    Configuration,
+    ModeList
+};
+
 // The main dialog without a toolkit: the state of its controls and what its
 // buttons do. A view mirrors this state and passes on what the user does.
 class MainDialogModel
@@ -41,6 +52,11 @@ public:
     void Play();
     // "Exit", Esc or the window's close request: ends the dialog.
     void Exit();
+    // Enter with `focused` holding the focus: presses the focused push button,
+    // or "Play", the default button, when the focus is elsewhere. Carries out
+    // "Play" and "Exit" and returns the button pressed; for "Configuration"
+    // the view opens the configuration dialog.
+    MainDialogControl Enter(MainDialogControl focused);
 
     bool IsFinished() const { return mFinished; }
 

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -91,4 +94,95 @@ TEST(AtomicTextFile, MissingFolderFailsWithAReason)
     std::string error;
     EXPECT_FALSE(AtomicTextFile(folder + "/no/such/conf.cfo").Write("a=1;", &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST(AtomicTextFile, WriteKilledMidwayLeavesALeftoverThatTheNextStartRemoves)
+{
+    std::string folder = ScratchFolder();
+    std::string path = folder + "/conf.cfo";
+    const std::string old = "Window={\n\twidth=800;\n}\n";
+    ASSERT_TRUE(WriteFile(path, old));
+
+    // The child is killed by the file-size limit in the middle of its write.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        rlimit small = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        AtomicTextFile(path).Write(std::string(100000, 'x'), nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not cut short";
+    EXPECT_EQ(FileCount(folder), 2) << "the killed write leaves its temporary file";
+
+    EXPECT_EQ(AtomicTextFile(path).RemoveLeftovers(), 1);
+    EXPECT_EQ(FileCount(folder), 1);
+    EXPECT_EQ(ReadFile(path), old);
+}
+
+TEST(AtomicTextFile, RemovesOnlyItsOwnLeftovers)
+{
+    struct Case
+    {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"conf.cfo.saving-Ab3xZ9", true},
+        {"conf.cfo.saving-000000", true},
+        {"conf.cfo.saving-Ab3xZ", false},
+        {"conf.cfo.saving-Ab3xZ90", false},
+        {"conf.cfo.saving-Ab_xZ9", false},
+        {"conf.cfo.saving-Ab.xZ9", false},
+        {"conf.cfo.backup", false},
+        {"conf.cfo.ABCDEF", false},
+        {"conf.cfo.saving-", false},
+        {"xconf.cfo.saving-Ab3xZ9", false},
+        {"other.cfo.saving-Ab3xZ9", false},
+        {"conf.cf.saving-Ab3xZ9", false},
+        {"conf.cfo", false},
+    };
+    std::string folder = ScratchFolder();
+    std::string path = folder + "/conf.cfo";
+    int expected = 0;
+    for (const Case& c : cases) {
+        if (std::string(c.name) != "conf.cfo") {
+            ASSERT_TRUE(WriteFile(folder + "/" + c.name, c.name));
+        }
+        expected += c.removed ? 1 : 0;
+    }
+    ASSERT_TRUE(WriteFile(path, "a=1;\n"));
+    // Matching names that are no regular files stay, and so does what a link points to.
+    ASSERT_EQ(mkdir((folder + "/conf.cfo.saving-folder").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(folder + "/precious", "keep"));
+    ASSERT_EQ(symlink("precious", (folder + "/conf.cfo.saving-link12").c_str()), 0);
+
+    EXPECT_EQ(AtomicTextFile(path).RemoveLeftovers(), expected);
+    for (const Case& c : cases) {
+        std::string file = folder + "/" + c.name;
+        EXPECT_EQ(access(file.c_str(), F_OK) != 0, c.removed) << c.name;
+    }
+    EXPECT_EQ(ReadFile(path), "a=1;\n");
+    EXPECT_EQ(ReadFile(folder + "/precious"), "keep");
+    struct stat info;
+    EXPECT_EQ(lstat((folder + "/conf.cfo.saving-link12").c_str(), &info), 0);
+    EXPECT_EQ(lstat((folder + "/conf.cfo.saving-folder").c_str(), &info), 0);
+}
+
+TEST(AtomicTextFile, LeftoversOfALinkedFileLieBesideTheLinkedFile)
+{
+    std::string folder = ScratchFolder();
+    ASSERT_EQ(mkdir((folder + "/real").c_str(), 0755), 0);
+    ASSERT_TRUE(WriteFile(folder + "/real/target.cfo", "a=1;\n"));
+    ASSERT_EQ(symlink("real/target.cfo", (folder + "/conf.cfo").c_str()), 0);
+    ASSERT_TRUE(WriteFile(folder + "/real/target.cfo.saving-Ab3xZ9", "half"));
+
+    EXPECT_EQ(AtomicTextFile(folder + "/conf.cfo").RemoveLeftovers(), 1);
+    EXPECT_NE(access((folder + "/real/target.cfo.saving-Ab3xZ9").c_str(), F_OK), 0);
+    EXPECT_EQ(ReadFile(folder + "/real/target.cfo"), "a=1;\n");
 }

@@ -128,6 +128,11 @@ TEST(ConfigDialogModel, UnknownBindingSelectsTheFirstKey)
     dialog.SelectAction(Position(dialog.Actions(), "Perform action ()"));
     EXPECT_EQ(dialog.SelectedKey(), 0);
     EXPECT_EQ(Bound(table, "k_action_hit"), "mouse1") << "kept until the user picks a key";
+
+    // Picking the highlighted key binds it.
+    dialog.SelectKey(dialog.SelectedKey());
+    EXPECT_EQ(Bound(table, "k_action_hit"), "0");
+    EXPECT_GE(Position(dialog.Actions(), "Perform action (0)"), 0);
 }
 
 TEST(ConfigDialogModel, OkTakesCheckBoxesEscDropsThemButKeepsBindings)

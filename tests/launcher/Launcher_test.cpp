@@ -25,6 +25,12 @@ public:
         : mScript(std::move(script)), mCanShow(canShow)
     {}
 
+    bool CanShow(std::string* reason) const override
+    {
+        if (!noDisplay.empty() && reason != nullptr)
+            *reason = noDisplay;
+        return noDisplay.empty();
+    }
     bool RunMainDialog(MainDialogModel& model, LauncherSettings& settings,
                        KeyBindingTable& bindings) override
     {
@@ -38,6 +44,8 @@ public:
 
     int dialogs = 0;
     std::vector<std::string> messages;
+    // When set, there is no display and this is the reason.
+    std::string noDisplay;
 
 private:
     Script mScript;
@@ -176,12 +184,13 @@ TEST(Launcher, SizeMissingFromTheModesIsWrittenBackUnchanged)
     });
     FakeStarter starter;
     EXPECT_EQ(fixture.Run(ui, starter), 0);
-    // Nothing is added: no "fullscreen", no key bindings, no render options.
+    // Nothing is added: no "fullscreen", no key bindings, no render options;
+    // so nothing changed and the file keeps its own layout.
     EXPECT_EQ(ReadFile(fixture.path),
-              "Window={\n\twidth=1000;\n\theight=700;\n}\nSceneManager={\n\tr_debug=0;\n}\n");
+              "Window={ width=1000; height=700; }\nSceneManager={ r_debug=0; }\n");
 }
 
-TEST(Launcher, ExitSavesTheFileAsItWasLoaded)
+TEST(Launcher, ExitLeavesTheFileAsItIs)
 {
     Fixture fixture(kConfiguration);
     ScriptedUi ui([](MainDialogModel& main, LauncherSettings& settings, KeyBindingTable& bindings) {
@@ -192,8 +201,60 @@ TEST(Launcher, ExitSavesTheFileAsItWasLoaded)
     });
     FakeStarter starter;
     EXPECT_EQ(fixture.Run(ui, starter), 0);
-    EXPECT_EQ(ReadFile(fixture.path), Saved(kConfiguration));
+    EXPECT_EQ(ReadFile(fixture.path), kConfiguration) << "comment and layout kept";
     EXPECT_TRUE(starter.starts.empty());
+}
+
+TEST(Launcher, PlayRewritesTheFileOnlyWhenAValueChanges)
+{
+    using Step = std::function<void(MainDialogModel&, LauncherSettings&, KeyBindingTable&)>;
+    struct Case
+    {
+        const char* name;
+        Step step;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"nothing touched", [](MainDialogModel&, LauncherSettings&, KeyBindingTable&) {}, false},
+        {"configured mode selected again",
+         [](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) { main.SelectMode(2); },
+         false},
+        {"binding changed and changed back",
+         [](MainDialogModel&, LauncherSettings& settings, KeyBindingTable& bindings) {
+             ConfigDialogModel config(settings, bindings);
+             config.Initialise();
+             config.SelectAction(Position(config.Actions(), "Move forward (W)"));
+             config.SelectKey(Position(config.Keys(), "Space"));
+             config.SelectKey(Position(config.Keys(), "W"));
+             config.Ok();
+         },
+         false},
+        {"fullscreen checked",
+         [](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) {
+             main.SetFullscreenChecked(true);
+         },
+         true},
+        {"binding and render option changed",
+         [](MainDialogModel&, LauncherSettings& settings, KeyBindingTable& bindings) {
+             Configure(settings, bindings);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture(kConfiguration);
+        const Step& step = c.step;
+        ScriptedUi ui(
+            [&step](MainDialogModel& main, LauncherSettings& settings, KeyBindingTable& bindings) {
+                step(main, settings, bindings);
+                main.Play();
+            });
+        FakeStarter starter;
+        EXPECT_EQ(fixture.Run(ui, starter), 0) << c.name;
+        std::string text = ReadFile(fixture.path);
+        EXPECT_EQ(text == kConfiguration, !c.rewritten) << c.name;
+        EXPECT_EQ(Saved(text), c.rewritten ? text : Saved(kConfiguration)) << c.name;
+        EXPECT_EQ(starter.starts.size(), 1u) << c.name;
+    }
 }
 
 TEST(Launcher, FileThatDidNotLoadIsNeverSavedOver)
@@ -238,7 +299,10 @@ TEST(Launcher, FailedSaveIsShownAndTheGameNotStarted)
     std::string text =
         std::string(kConfiguration) + "Padding={ p=" + std::string(8000, 'x') + "; }\n";
     Fixture fixture(text);
-    ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) { main.Play(); });
+    ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) {
+        main.SetFullscreenChecked(true);
+        main.Play();
+    });
     FakeStarter starter;
     int status;
     {
@@ -256,12 +320,16 @@ TEST(Launcher, FailedSaveIsShownAndTheGameNotStarted)
 TEST(Launcher, FailedStartIsShown)
 {
     Fixture fixture(kConfiguration);
-    ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) { main.Play(); });
+    ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) {
+        main.SetFullscreenChecked(true);
+        main.Play();
+    });
     FakeStarter starter(false);
     EXPECT_EQ(fixture.Run(ui, starter), 1);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{
                                "Could not start 'bin/Tarnhal': No such file or directory"}));
-    EXPECT_EQ(ReadFile(fixture.path), Saved(kConfiguration)) << "saved before the start";
+    EXPECT_EQ(Child(ReadFile(fixture.path), "Window", "fullscreen"), "1")
+        << "saved before the start";
 }
 
 TEST(Launcher, DialogThatCannotBeShownChangesNothing)
@@ -273,4 +341,39 @@ TEST(Launcher, DialogThatCannotBeShownChangesNothing)
     EXPECT_EQ(ReadFile(fixture.path), kConfiguration);
     EXPECT_TRUE(starter.starts.empty());
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Could not show the launcher's dialog."}));
+}
+
+TEST(Launcher, WithoutADisplayPrintsOneLineAndTouchesNothing)
+{
+    Fixture fixture(kConfiguration);
+    const std::string leftover = fixture.path + ".saving-Ab12Cd";
+    ASSERT_TRUE(WriteFile(leftover, "half"));
+    ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) { main.Play(); });
+    ui.noDisplay = "Could not open a display: DISPLAY is not set.";
+    FakeStarter starter;
+    ::testing::internal::CaptureStdout();
+    int status = fixture.Run(ui, starter);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Could not open a display: DISPLAY is not set.\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ui.dialogs, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(starter.starts.empty());
+    EXPECT_EQ(ReadFile(fixture.path), kConfiguration);
+    EXPECT_EQ(ReadFile(leftover), "half");
+}
+
+TEST(Launcher, LeftoverOfAKilledSaveIsRemovedAtStart)
+{
+    Fixture fixture(kConfiguration);
+    const std::string leftover = fixture.path + ".saving-Ab12Cd";
+    const std::string backup = fixture.path + ".backup";
+    ASSERT_TRUE(WriteFile(leftover, "Window={ wid"));
+    ASSERT_TRUE(WriteFile(backup, kConfiguration));
+    ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) { main.Exit(); });
+    FakeStarter starter;
+    EXPECT_EQ(fixture.Run(ui, starter), 0);
+    EXPECT_NE(access(leftover.c_str(), F_OK), 0);
+    EXPECT_EQ(ReadFile(backup), kConfiguration) << "only the launcher's own files go";
+    EXPECT_EQ(ReadFile(fixture.path), kConfiguration);
 }

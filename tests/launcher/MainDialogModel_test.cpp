@@ -118,3 +118,34 @@ TEST(MainDialogModel, NoModesGiveAnEmptyList)
     EXPECT_TRUE(model.Modes().empty());
     EXPECT_EQ(model.SelectedMode(), -1);
 }
+
+TEST(MainDialogModel, EnterPressesTheFocusedButtonElsePlay)
+{
+    struct Case
+    {
+        MainDialogControl focused;
+        MainDialogControl pressed;
+        bool finished;
+        bool play;
+    };
+    const Case cases[] = {
+        {MainDialogControl::Exit, MainDialogControl::Exit, true, false},
+        {MainDialogControl::Configuration, MainDialogControl::Configuration, false, false},
+        {MainDialogControl::Play, MainDialogControl::Play, true, true},
+        {MainDialogControl::Fullscreen, MainDialogControl::Play, true, true},
+        {MainDialogControl::ModeList, MainDialogControl::Play, true, true},
+        {MainDialogControl::None, MainDialogControl::Play, true, true},
+    };
+    FakeDisplayModes modes = TwoDepths();
+    for (const Case& c : cases) {
+        LauncherSettings settings;
+        MainDialogModel model(settings, modes);
+        model.Initialise();
+        model.SetFullscreenChecked(true);
+        int focused = static_cast<int>(c.focused);
+        EXPECT_EQ(model.Enter(c.focused), c.pressed) << focused;
+        EXPECT_EQ(model.IsFinished(), c.finished) << focused;
+        EXPECT_EQ(settings.playRequested, c.play) << focused;
+        EXPECT_EQ(settings.fullscreen, c.play) << "Play takes the check box: " << focused;
+    }
+}

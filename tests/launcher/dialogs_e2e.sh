@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The staged launcher as a user meets it, on an X screen of its own (the test
-# adds display modes to it): both dialogs drawn with banner and controls, the
-# display-mode list, a binding, a check box and a mode changed with the mouse
-# and keyboard, "Play" saving the file and starting the game in "bin"; then
-# Esc leaving every value as it was.
+# adds display modes to it): without a display one line and nothing written;
+# Enter on a focused "Exit" or "Configuration" pressing that button and an
+# unchanged file left as it was; both dialogs drawn with banner and controls
+# and every caption whole, the display-mode list, bindings, a check box and a
+# mode changed with the mouse and keyboard, Enter "Play" saving the file and
+# starting the game in "bin"; then Esc leaving every value as it was.
 # Arguments: the stage folder and a scratch folder.
 set -euo pipefail
 stage=$1
@@ -54,9 +56,26 @@ SceneManager={
 	k_action_back=s;
 	k_action_stafe_left=a;
 	k_action_stafe_right=d;
-	k_action_hit=space;
+	k_action_hit=mouse1;
 }
 CFO
+
+# Without a display: one line on the output, status 1, nothing written.
+cp bin/data/conf_pc.cfo original.cfo
+touch -d '2001-01-01' bin/data/conf_pc.cfo
+for display in "" ":4242"; do
+  status=0
+  if [ -z "$display" ]; then
+    env -u DISPLAY ./Game > nodisplay.out 2>&1 || status=$?
+  else
+    DISPLAY=$display ./Game > nodisplay.out 2>&1 || status=$?
+  fi
+  [ "$status" -eq 1 ] || fail "without a display '$display' the launcher ended with $status"
+  [ "$(wc -l < nodisplay.out)" -eq 1 ] || fail "without a display '$display' it printed: $(cat nodisplay.out)"
+  grep -q '^Could not open' nodisplay.out || fail "unexpected line: $(cat nodisplay.out)"
+done
+cmp -s original.cfo bin/data/conf_pc.cfo || fail "the launcher without a display changed the file"
+[ -z "$(find bin/data/conf_pc.cfo -newermt '2001-01-02')" ] || fail "the launcher without a display rewrote the file"
 
 # Every wait polls until its condition holds or this many seconds have passed:
 # on a slow, busy machine the launcher may take long to start or to answer.
@@ -87,6 +106,9 @@ shot_until() {
   attempt() { import -window "$window" "$file" 2>/dev/null && "$checker" "$file"; }
   poll attempt || fail "$4"
 }
+# Gives a window the keyboard focus, as a window manager does when it maps a
+# window; FLTK then puts the focus on the window's first control.
+focus() { xdotool windowfocus --sync "$1"; }
 # Clicks at a point of a window.
 click() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
@@ -116,10 +138,19 @@ wait_exit() {
 value() { grep -E "^[[:space:]]*$1=" bin/data/conf_pc.cfo | head -n1 | sed -E 's/.*=(.*);/\1/'; }
 
 # What the screenshots must show, each a check of one picture file.
-banner() { [ "$(check colours "$1" 6 4 300 84)" -gt 300 ]; }
+banner() { [ "$(check colours "$1" 16 4 300 84)" -gt 300 ]; }
 mode_shown() { [ "$(check bands "$1" 12 99 120 14)" -eq 1 ]; }
-play_shown() { [ "$(check bands "$1" 170 96 132 18)" -eq 1 ]; }
-configuration_shown() { [ "$(check bands "$1" 84 127 71 18)" -eq 1 ]; }
+play_shown() { [ "$(check bands "$1" 192 96 130 18)" -eq 1 ]; }
+configuration_shown() { [ "$(check bands "$1" 93 127 80 18)" -eq 1 ]; }
+# The bottom row from inside "Fullscreen" to the window's right edge shows
+# seven things apart: the rest of "Fullscreen", "Configuration" and "Exit",
+# each caption between the two sides of its button's frame. A caption that
+# runs into a frame joins it.
+captions_fit() {
+  local width
+  width=$(xdotool getwindowgeometry --shell "$main" | awk -F= '$1 == "WIDTH" {print $2}')
+  [ "$(check runs "$1" 40 128 $((width - 40)) 16)" -eq 7 ]
+}
 three_modes() {
   local mw mh mx my
   IFS='x+' read -r mw mh mx my <<<"$(popup)"
@@ -131,7 +162,38 @@ shading_shown() { [ "$(check bands "$1" 34 168 100 17)" -eq 1 ]; }
 rain_shown() { [ "$(check bands "$1" 34 186 100 17)" -eq 1 ]; }
 started() { [ -s bin/started.txt ]; }
 
+# Enter on the focused "Exit" presses it: the game does not start and the
+# unchanged file is not rewritten, so its comment stays.
 ./Game > launcher.out 2>&1 &
+game=$!
+main=$(wait_window Tarnhal)
+shot_until "$main" main.png banner "no banner"
+# The focus starts on "Fullscreen"; Tab moves it to "Play", then to "Exit".
+focus "$main"
+xdotool key Tab Tab Return
+wait_exit "$game"
+cmp -s original.cfo bin/data/conf_pc.cfo || fail "Exit rewrote the unchanged file"
+# Nothing to wait for: give a wrongly started game a moment to show itself.
+sleep 1
+[ ! -e bin/started.txt ] || fail "Enter on Exit started the game"
+
+# Enter on the focused "Configuration" opens the configuration dialog.
+./Game >> launcher.out 2>&1 &
+game=$!
+main=$(wait_window Tarnhal)
+focus "$main"
+xdotool key Tab Tab Tab Return
+focus "$(wait_window "Tarnhal configuration")"
+xdotool key Escape
+wait_gone "Tarnhal configuration" "Esc did not close the configuration dialog"
+focus "$main"
+xdotool key Escape
+wait_exit "$game"
+cmp -s original.cfo bin/data/conf_pc.cfo || fail "Configuration and Esc rewrote the file"
+sleep 1
+[ ! -e bin/started.txt ] || fail "Enter on Configuration started the game"
+
+./Game >> launcher.out 2>&1 &
 game=$!
 main=$(wait_window Tarnhal)
 
@@ -140,6 +202,7 @@ shot_until "$main" main.png banner "no banner"
 shot_until "$main" main.png mode_shown "the mode list shows no selection"
 shot_until "$main" main.png play_shown "no Play button"
 shot_until "$main" main.png configuration_shown "no Configuration button"
+shot_until "$main" main.png captions_fit "a caption of the main dialog is cut or runs into another"
 
 # The mode list: 1024 x 768, 640 x 480, 800 x 600, with 800 x 600 selected.
 click "$main" 70 106
@@ -156,6 +219,10 @@ shot_until "$config" config.png keys_listed "the key list is empty"
 shot_until "$config" config.png shading_shown "no Advanced shading check box"
 shot_until "$config" config.png rain_shown "no particle rain check box"
 
+# Perform action (third) is bound to a name that is no key: the first key is
+# highlighted, and clicking it binds the action to it.
+click "$config" 60 58
+click "$config" 260 28
 # Move back (first), then Move forward (W) with Down; Tab to the keys, Down to X.
 # The launcher takes the events in the order they were sent, however slow it is.
 click "$config" 60 28
@@ -165,8 +232,9 @@ click "$config" 334 228
 # The main dialog ignores clicks while this one is open.
 wait_gone "Tarnhal configuration" "Ok did not close the dialog"
 
+# "Fullscreen" takes the focus; Enter there presses "Play".
 click "$main" 17 134
-click "$main" 236 105
+xdotool key Return
 wait_exit "$game"
 
 poll started || fail "the game was not started"
@@ -175,6 +243,7 @@ poll started || fail "the game was not started"
 [ "$(value fullscreen)" = 1 ] || fail "fullscreen not saved"
 [ "$(value k_action_forward)" = x ] || fail "binding not saved: $(value k_action_forward)"
 [ "$(value k_action_back)" = s ] || fail "an action the user only selected was rebound"
+[ "$(value k_action_hit)" = 0 ] || fail "the highlighted first key was not bound: $(value k_action_hit)"
 [ "$(value r_particle_rain)" = 0 ] || fail "check box not saved"
 [ "$(value r_advanced_shading)" = 1 ] || fail "unchanged check box changed"
 grep -q "written by the test" bin/data/conf_pc.cfo && fail "the file was not rewritten"
