@@ -118,15 +118,11 @@ bool BitmapFont::Create(const char* fileName, int texture)
     // A failed read leaves no texture behind: the caller deletes the one it gave.
     Clear();
     mTexture = -1;
-    VirtualFile file;
-    if (!file.OpenRead(fileName))
-        return false;
-    const int length = file.ReadAll();
-    if (length <= 0 || file.GetBuffer() == nullptr)
+    std::string bytes;
+    if (!VirtualFile::ReadWhole(fileName, bytes))
         return false;
     std::vector<unsigned char> pixels;
-    if (!Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
-               static_cast<std::size_t>(length), pixels))
+    if (!Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels))
         return false;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);

@@ -41,18 +41,14 @@ bool TextureDDS::IsKind(ResourceKind kind) const
 bool TextureDDS::Load(std::string fileName)
 {
     mFileName = fileName;
-    VirtualFile file;
-    if (!file.OpenRead(fileName))
-        return false;
-    const int length = file.ReadAll();
-    if (length <= 0 || file.GetBuffer() == nullptr)
+    std::string bytes;
+    if (!VirtualFile::ReadWhole(fileName, bytes))
         return false;
 
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     DdsImage image;
-    if (!image.Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
-                     static_cast<std::size_t>(length), maxSide)) {
+    if (!image.Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSide)) {
         if (const char* complaint = Complaint(image.GetError()))
             std::cout << "TextureDDS: " << complaint << " '" << fileName << "'" << std::endl;
         return false;
