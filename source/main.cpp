@@ -56,6 +56,11 @@ CfoDocument* LoadConfiguration(int argc, char** argv, const std::string& configF
     return nullptr;
 }
 
+void PrintNotLoaded(const char* fileName)
+{
+    std::cout << "Could not load resource '" << fileName << "'" << std::endl;
+}
+
 bool HasRequiredExtensions()
 {
     for (const char* name : RequiredExtensions) {
@@ -115,9 +120,12 @@ int SDL_main(int argc, char** argv)
     IsExtensionSupported("GL_ARB_vertex_blend");
 
     // Loaded directly, outside the resource manager, and kept for the run.
+    // The game goes on without them, but says which one is missing.
     TextureDDS white;
-    white.Load("system/white.dds");
-    ResourceHandle<FontResource>::DefaultResource.Load("system/tahoma2.glf");
+    if (!white.Load("system/white.dds"))
+        PrintNotLoaded("system/white.dds");
+    if (!ResourceHandle<FontResource>::DefaultResource.Load("system/tahoma2.glf"))
+        PrintNotLoaded("system/tahoma2.glf");
     InitCg("arbvp1", "arbfp1");
     StartSound();
     ShowLoadingScreen("Loading...", true);
