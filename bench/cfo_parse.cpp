@@ -1,9 +1,17 @@
 // Parsing speed of a large mesh-shaped CFO document, as every level load does.
+//
+//   bench_cfo_parse [benchmark flags] [FILE]
+//
+// With FILE, that file is parsed instead of the generated document, so the
+// figure can be set beside other parsers on the same file.
 #include "core/CfoDocument.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <malloc.h>
 #include <string>
 
@@ -60,6 +68,22 @@ std::string MakeMesh()
     return text;
 }
 
+// The document every benchmark parses: the named file, or the generated mesh.
+std::string& Input()
+{
+    static std::string text;
+    return text;
+}
+
+bool ReadInput(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    Input().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 std::size_t CountNodes(const CfoNode& node)
 {
     std::size_t count = 1;
@@ -74,7 +98,7 @@ std::size_t CountNodes(const CfoNode& node)
 // loads.
 void ParseMesh(benchmark::State& state, bool freshMemory)
 {
-    const std::string text = MakeMesh();
+    const std::string& text = Input();
     std::size_t nodes = 0;
     for (auto _ : state) {
         CfoDocument* document = new CfoDocument;
@@ -105,7 +129,7 @@ void BM_ParseMeshFreshMemory(benchmark::State& state)
 
 void BM_Preprocess(benchmark::State& state)
 {
-    const std::string text = MakeMesh();
+    const std::string& text = Input();
     CfoDocument document;
     for (auto _ : state) {
         std::string copy = text;
@@ -119,3 +143,26 @@ void BM_Preprocess(benchmark::State& state)
 BENCHMARK(BM_ParseMesh)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 BENCHMARK(BM_ParseMeshFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Preprocess)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Google Benchmark takes its own flags out; what is left is ours.
+    benchmark::Initialize(&argc, argv);
+    if (argc > 2) {
+        std::cerr << "usage: " << argv[0] << " [benchmark flags] [FILE]" << std::endl;
+        return 1;
+    }
+    if (argc == 2) {
+        if (!ReadInput(argv[1])) {
+            std::cerr << "Could not read '" << argv[1] << "'" << std::endl;
+            return 1;
+        }
+        std::cout << "Input: " << argv[1] << ", " << Input().size() << " bytes" << std::endl;
+    } else {
+        Input() = MakeMesh();
+        std::cout << "Input: generated mesh, " << Input().size() << " bytes" << std::endl;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -36,6 +36,14 @@ const char* const RequiredExtensions[] = {
     "GL_ARB_vertex_buffer_object", "GL_ARB_vertex_program",
 };
 
+const char* const WhiteTexture = "system/white.dds";
+const char* const SystemFont = "system/tahoma2.glf";
+
+void PrintNotLoaded(const char* fileName)
+{
+    std::cout << "Could not load resource '" << fileName << "'" << std::endl;
+}
+
 void PrintRule()
 {
     std::cout << ConsoleGreen << std::string(40, '=') << ConsoleNormal << std::endl;
@@ -193,9 +201,14 @@ bool Application::Start(int argc, char** argv)
     IsExtensionSupported("GL_ARB_vertex_blend");
 
     // Loaded directly, outside the resource manager, and kept for the run.
+    // The game goes on without them, but says which one is missing (a missing
+    // font loads as an empty one).
     mWhite.reset(new TextureDDS());
-    mWhite->Load("system/white.dds");
-    ResourceHandle<FontResource>::DefaultResource.Load("system/tahoma2.glf");
+    if (!mWhite->Load(WhiteTexture))
+        PrintNotLoaded(WhiteTexture);
+    FontResource& systemFont = ResourceHandle<FontResource>::DefaultResource;
+    if (!systemFont.Load(SystemFont) || !systemFont.GetFont().HasGlyphs())
+        PrintNotLoaded(SystemFont);
     InitCg("arbvp1", "arbfp1");
     StartSound();
     ShowLoadingScreen("Loading...", true);

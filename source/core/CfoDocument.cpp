@@ -7,6 +7,16 @@
 namespace {
 const char* const kMissingScopes = "Parse failed: Missing scopes";
 const char* const kTooDeep = "Parse failed: Blocks nested too deep";
+const char* const kBadNesting = "Parse failed: Blocks not properly nested";
+
+// The parse error line, naming the file when there is one.
+void PrintParseError(const char* error, const std::string& fileName)
+{
+    if (fileName.empty())
+        std::printf("%s\n", error);
+    else
+        std::printf("CFO Document '%s': %s\n", fileName.c_str(), error);
+}
 
 // Characters that end a run of plain text in the second pass, outside and
 // inside quotes.
@@ -112,20 +122,30 @@ CfoDocument::~CfoDocument() {}
 
 bool CfoDocument::Parse(std::string text)
 {
+    return ParseText(std::move(text), std::string());
+}
+
+bool CfoDocument::ParseText(std::string text, const std::string& fileName)
+{
     Preprocess(text);
     SetName("Document");
     if (!CheckScopes(text)) {
         mError = kMissingScopes;
-        std::printf("%s\n", kMissingScopes);
+        PrintParseError(kMissingScopes, fileName);
         return false;
     }
     const std::size_t end = ParseBlock(text, 0);
     if (end == ParseFailed) {
         mError = kTooDeep;
-        std::printf("%s\n", kTooDeep);
+        PrintParseError(kTooDeep, fileName);
         return false;
     }
-    return end == text.size();
+    if (end == text.size())
+        return true;
+    // Text alone gives no message here; a file's reader needs to know which one.
+    if (!fileName.empty())
+        PrintParseError(kBadNesting, fileName);
+    return false;
 }
 
 void CfoDocument::Preprocess(std::string& text) const

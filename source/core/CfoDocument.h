@@ -22,8 +22,11 @@ public:
     virtual ~CfoDocument();
 
     // Reads the file and parses it into this document. False when the file is
-    // missing, empty or unreadable (the game's build prints "CFO Document '...'
-    // not found"), or when the parse fails.
+    // missing, empty, not a regular file or unreadable, or when the parse
+    // fails. The game's build prints one line naming the file and the reason
+    // ("CFO Document '...' not found", "... is empty", "... is a symbolic
+    // link, which is not followed", "... is not a regular file"); the
+    // launcher's build reports only parse errors. Parse errors of a file name it.
     bool Load(const std::string& fileName);
     // Writes the tree as text. False when the file could not be opened or written.
     bool Save(const std::string& fileName) const;
@@ -44,6 +47,9 @@ public:
     const std::string& GetError() const;
 
 private:
+    // Parse, with messages that name `fileName` when it is not empty.
+    bool ParseText(std::string text, const std::string& fileName);
+
     std::string mError;
 };
 

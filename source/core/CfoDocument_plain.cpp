@@ -5,26 +5,34 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 bool CfoDocument::Load(const std::string& fileName)
 {
-    std::FILE* file = std::fopen(fileName.c_str(), "r");
-    if (!file)
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    const int descriptor = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
-    const bool empty = std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) <= 0;
-    if (empty) {
-        std::fclose(file);
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+        close(descriptor);
         return false;
     }
-    std::rewind(file);
+    std::FILE* file = fdopen(descriptor, "r");
+    if (!file) {
+        close(descriptor);
+        return false;
+    }
     std::string text;
     char piece[2048];
     while (std::fgets(piece, sizeof(piece), file))
         text.append(piece, std::strlen(piece));
-    // A folder opens and seeks like a file but cannot be read.
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    return !failed && Parse(text);
+    return !failed && ParseText(std::move(text), fileName);
 }
 
 bool CfoDocument::Save(const std::string& fileName) const

@@ -51,20 +51,45 @@ void CfoNode::WriteEntry(std::string& out) const
     }
 }
 
+namespace {
+// A node with a name and nothing else: a bare item, or a named block without
+// children, which read the same.
+bool IsBare(const CfoNode& node)
+{
+    return node.GetChildCount() == 0 && node.GetValue().empty() && !node.GetName().empty();
+}
+}
+
 // One line `name=value;` per leaf; a block opens with `name={` and closes with
 // `}`, children indented by one tab more. A node with neither value nor
-// children is written as its bare name with no line end, which is how a bare
-// item reads back when it is the last child of its block.
+// children is written as an empty block `name={}`: written bare, its name would
+// join the next entry (`Mods` followed by `SceneManager={` reads back as
+// `ModsSceneManager={`) or be lost at the end of the text. Only as the last
+// child of a block is it written bare, on a line of its own, since the
+// closing "}" ends it there (`v={1,2,3}` stays as it was).
 void CfoNode::Write(std::string& out, const std::string& indent) const
 {
     out += indent;
     WriteEntry(out);
-    if (mChildren.empty())
+    if (mChildren.empty()) {
+        if (mValue.empty()) {
+            out += "={\n";
+            out += indent;
+            out += "}\n";
+        }
         return;
+    }
     out += "={\n";
     const std::string inner = indent + '\t';
-    for (const CfoNode* child : mChildren)
-        child->Write(out, inner);
+    for (const CfoNode* child : mChildren) {
+        if (child == mChildren.back() && IsBare(*child)) {
+            out += inner;
+            child->WriteEntry(out);
+            out += '\n';
+        } else {
+            child->Write(out, inner);
+        }
+    }
     out += indent;
     out += "}\n";
 }

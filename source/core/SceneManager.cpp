@@ -61,9 +61,13 @@ void SceneManager::Load(CfoNode* node, ResourceManager* resourceManager)
             AddSearchPath(child->GetValue());
     }
     ReadKeyBindings(node);
-    // Nothing draws with it; holding it keeps the cursor texture loaded.
-    if (resourceManager)
+    // Nothing draws with it; holding it keeps the cursor texture loaded. Asked
+    // for once: acquiring again would release and read it anew for every
+    // required file, and repeat the message when it is missing.
+    if (resourceManager && !mCursorRequested) {
+        mCursorRequested = true;
         resourceManager->Get<TextureDDS>(mCursorTexture, "resources/textures/gui/cursor.dds");
+    }
     if (!IsExtensionSupported("GL_ARB_fragment_program")) {
         r_advanced_shading = false;
         r_particle_rain = false;

@@ -148,6 +148,11 @@ public:
 
     // Deepest chain of "require" files followed; deeper ones are skipped.
     static const int MaxRequireDepth = 16;
+    // Most "require" files read for one scene load (a ParseScene from outside
+    // any require); past it one line is printed and the rest are skipped, so
+    // files that each require the next several times cannot keep the game
+    // busy for minutes.
+    static const int MaxRequireReads = 1000;
 
 private:
     SceneManager(const SceneManager&) = delete;
@@ -177,6 +182,13 @@ private:
     // Files being included right now, innermost last: a file met again is a
     // loop and is not included.
     std::vector<std::string> mRequireStack;
+    // Files read by "require" in the current scene load, and whether the
+    // limit has been reported.
+    int mRequireReads = 0;
+    bool mRequireLimitReported = false;
+    // The cursor texture is acquired once: the configuration reader runs
+    // again for every required file's top-level keys.
+    bool mCursorRequested = false;
     // Entities deleted by the last clean-up. Deletion requests delivered in
     // the next tick were posted before that clean-up, so a request naming one
     // of these addresses means the deleted entity, whatever lives there now.

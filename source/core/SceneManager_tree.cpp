@@ -8,6 +8,11 @@
 
 void SceneManager::ParseScene(CfoNode* node, Entity* parent)
 {
+    // Outside any require this is a new scene load, with its own budget.
+    if (mRequireStack.empty()) {
+        mRequireReads = 0;
+        mRequireLimitReported = false;
+    }
     ParseSceneNode(node, parent, 0);
 }
 
@@ -43,6 +48,14 @@ void SceneManager::Require(const std::string& fileName, Entity* parent)
         std::cout << "Skipping require of '" << fileName << "': nested too deeply" << std::endl;
         return;
     }
+    if (mRequireReads >= MaxRequireReads) {
+        if (!mRequireLimitReported)
+            std::cout << "Skipping require of '" << fileName << "' and the rest: more than "
+                      << MaxRequireReads << " files required in one load" << std::endl;
+        mRequireLimitReported = true;
+        return;
+    }
+    ++mRequireReads;
     mRequireStack.push_back(fileName);
     // An unreadable file has printed its message and adds nothing.
     CfoDocument document;

@@ -32,10 +32,25 @@ bool VirtualFile::OpenRead(const std::string& fileName)
 {
     Close();
     mMode = ModeRead;
-    if (!VirtualFileSystem::Exists(fileName))
+    if (VirtualFileSystem::GetFileType(fileName) != VirtualFileSystem::FileRegular)
         return false;
     mHandle = PHYSFS_openRead(fileName.c_str());
     return mHandle != nullptr;
+}
+
+bool VirtualFile::ReadWhole(const std::string& fileName, std::string& bytes)
+{
+    bytes.clear();
+    VirtualFile file;
+    if (!file.OpenRead(fileName))
+        return false;
+    const int length = file.GetLength();
+    if (length <= 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    const int count = file.Read(&bytes[0], 1, static_cast<unsigned int>(length));
+    bytes.resize(static_cast<std::size_t>(count));
+    return count > 0;
 }
 
 bool VirtualFile::OpenWrite(const std::string& fileName)

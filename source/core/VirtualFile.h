@@ -27,10 +27,17 @@ public:
     VirtualFile(const std::string& fileName, int mode);
     virtual ~VirtualFile();
 
+    // Reads the whole named file into `bytes`, replacing what they held. False,
+    // with `bytes` empty, when the file cannot be opened for reading, is empty
+    // or cannot be read. Loaders read their files through this.
+    static bool ReadWhole(const std::string& fileName, std::string& bytes);
+
     VirtualFile(const VirtualFile&) = delete;
     VirtualFile& operator=(const VirtualFile&) = delete;
 
-    // True when the file exists and was opened. Opening again first closes
+    // True when the file exists, is a regular file and was opened. Anything
+    // else (a folder, a named pipe, a symbolic link) is refused before the
+    // open, which could block for ever on a pipe. Opening again first closes
     // what this object had open.
     virtual bool OpenRead(const std::string& fileName);
     // True when the file was opened (created or truncated) under the write

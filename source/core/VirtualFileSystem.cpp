@@ -43,6 +43,22 @@ bool VirtualFileSystem::IsDirectory(const std::string& path)
     return stat.filetype == PHYSFS_FILETYPE_DIRECTORY;
 }
 
+VirtualFileSystem::FileType VirtualFileSystem::GetFileType(const std::string& path)
+{
+    PHYSFS_Stat stat;
+    if (!PHYSFS_stat(path.c_str(), &stat)) {
+        // A link is refused while the path is checked, before anything is looked up.
+        const bool link = PHYSFS_getLastErrorCode() == PHYSFS_ERR_SYMLINK_FORBIDDEN;
+        return link ? FileSymbolicLink : FileMissing;
+    }
+    switch (stat.filetype) {
+    case PHYSFS_FILETYPE_REGULAR: return FileRegular;
+    case PHYSFS_FILETYPE_DIRECTORY: return FileDirectory;
+    case PHYSFS_FILETYPE_SYMLINK: return FileSymbolicLink;
+    default: return FileOther;
+    }
+}
+
 std::int64_t VirtualFileSystem::Read(PHYSFS_File* file, void* buffer, std::uint32_t size,
                                      std::uint32_t count)
 {

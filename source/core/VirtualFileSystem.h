@@ -27,6 +27,20 @@ public:
     static bool Exists(const std::string& fileName);
     static bool IsDirectory(const std::string& path);
 
+    enum FileType
+    {
+        FileMissing,
+        FileRegular,
+        FileDirectory,
+        // The file system does not follow symbolic links; a file that is one,
+        // or lies behind one, cannot be opened.
+        FileSymbolicLink,
+        // A named pipe, device or socket: opening one could block for ever.
+        FileOther
+    };
+    // What the search path holds under that name.
+    static FileType GetFileType(const std::string& path);
+
     // Reads up to `count` objects of `size` bytes; returns the number of whole
     // objects read, or -1 on a complete failure.
     static std::int64_t Read(PHYSFS_File* file, void* buffer, std::uint32_t size,

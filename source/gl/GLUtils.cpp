@@ -20,21 +20,6 @@ const float QuadTexCoords[8] = {0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f};
 
 } // namespace
 
-bool ExtensionListHas(const char* list, const char* name)
-{
-    if (list == nullptr || name == nullptr || name[0] == '\0')
-        return false;
-    const size_t length = std::strlen(name);
-    const char* start = list;
-    for (const char* p; (p = std::strstr(start, name)) != nullptr; start = p + 1) {
-        const bool startsWord = p == list || p[-1] == ' ';
-        const bool endsWord = p[length] == ' ' || p[length] == '\0';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
-}
-
 bool IsExtensionSupported(const std::string& name)
 {
     if (name.empty() || name.find(' ') != std::string::npos)

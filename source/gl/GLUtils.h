@@ -11,10 +11,7 @@
 
 #include "math/kaxisalignedbox.h"
 #include "math/kvector2.h"
-
-// Whole-word search of a blank-separated extension list. A null list names
-// nothing. Prints nothing.
-bool ExtensionListHas(const char* list, const char* name);
+#include "platform/ExtensionList.h"
 
 // Whether the current context's extension string names `name` as a whole word.
 // An empty name or one with a blank is false without a message. Otherwise a

@@ -1,25 +1,12 @@
 #include "platform/GLProcAddress.h"
 
+#include "platform/ExtensionList.h"
+
 #include <GL/glx.h>
 #include <SDL.h>
 #include <cstring>
 
 namespace {
-
-// Whole-word search of a blank-separated extension list.
-bool ListNames(const char* list, const char* name)
-{
-    if (list == nullptr)
-        return false;
-    const size_t length = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-        const bool starts = p == list || p[-1] == ' ';
-        const bool ends = p[length] == ' ' || p[length] == '\0';
-        if (starts && ends)
-            return true;
-    }
-    return false;
-}
 
 const char* GlxExtensions(Display* display)
 {
@@ -39,8 +26,9 @@ bool HasSwapControlGLX()
 {
     Display* display = glXGetCurrentDisplay();
     const char* list = GlxExtensions(display);
-    return ListNames(list, "GLX_EXT_swap_control") || ListNames(list, "GLX_MESA_swap_control") ||
-           ListNames(list, "GLX_SGI_swap_control");
+    return ExtensionListHas(list, "GLX_EXT_swap_control") ||
+           ExtensionListHas(list, "GLX_MESA_swap_control") ||
+           ExtensionListHas(list, "GLX_SGI_swap_control");
 }
 
 bool SetSwapIntervalGLX(int interval)
@@ -55,20 +43,20 @@ bool SetSwapIntervalGLX(int interval)
     typedef int (*SwapMESA)(unsigned int);
     typedef int (*SwapSGI)(int);
 
-    if (ListNames(list, "GLX_EXT_swap_control")) {
+    if (ExtensionListHas(list, "GLX_EXT_swap_control")) {
         SwapEXT swap = reinterpret_cast<SwapEXT>(GetGLProcAddress("glXSwapIntervalEXT"));
         if (swap != nullptr) {
             swap(display, drawable, interval);
             return true;
         }
     }
-    if (interval >= 0 && ListNames(list, "GLX_MESA_swap_control")) {
+    if (interval >= 0 && ExtensionListHas(list, "GLX_MESA_swap_control")) {
         SwapMESA swap = reinterpret_cast<SwapMESA>(GetGLProcAddress("glXSwapIntervalMESA"));
         if (swap != nullptr)
             return swap(static_cast<unsigned int>(interval)) == 0;
     }
     // The SGI variant refuses an interval of 0, so it can only turn synchronisation on.
-    if (interval > 0 && ListNames(list, "GLX_SGI_swap_control")) {
+    if (interval > 0 && ExtensionListHas(list, "GLX_SGI_swap_control")) {
         SwapSGI swap = reinterpret_cast<SwapSGI>(GetGLProcAddress("glXSwapIntervalSGI"));
         if (swap != nullptr)
             return swap(interval) == 0;

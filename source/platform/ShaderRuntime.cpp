@@ -1,5 +1,6 @@
 #include "platform/ShaderRuntime.h"
 
+#include "platform/ExtensionList.h"
 #include "platform/ShaderContext.h"
 
 #include <GL/gl.h>
@@ -34,18 +35,6 @@ const char* ExtensionOf(ShaderProfile profile)
     case SHADER_PROFILE_ARBFP1: return "GL_ARB_fragment_program";
     default: return nullptr;
     }
-}
-
-bool HasWord(const char* list, const char* word)
-{
-    size_t length = std::strlen(word);
-    for (const char* at = std::strstr(list, word); at; at = std::strstr(at + 1, word)) {
-        bool starts = at == list || at[-1] == ' ';
-        bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends)
-            return true;
-    }
-    return false;
 }
 
 }
@@ -101,7 +90,7 @@ ShaderProfileClass ShaderRuntime::GetProfileClass(ShaderProfile profile)
 bool ShaderRuntime::SupportedBy(ShaderProfile profile, const char* extensions)
 {
     const char* extension = ExtensionOf(profile);
-    return extension && extensions && HasWord(extensions, extension);
+    return extension && extensions && ExtensionListHas(extensions, extension);
 }
 
 bool ShaderRuntime::IsProfileSupported(ShaderProfile profile)

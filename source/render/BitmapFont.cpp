@@ -121,15 +121,11 @@ bool BitmapFont::Create(const char* fileName, int texture)
     Clear();
     mTexture = -1;
     // A missing or empty file makes an empty font, which draws nothing.
-    VirtualFile file;
-    if (!file.OpenRead(fileName))
-        return true;
-    const int length = file.ReadAll();
-    if (length <= 0 || file.GetBuffer() == nullptr)
+    std::string bytes;
+    if (!VirtualFile::ReadWhole(fileName, bytes))
         return true;
     std::vector<unsigned char> pixels;
-    if (!Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
-               static_cast<std::size_t>(length), pixels))
+    if (!Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels))
         return false;
     // Without a GL context the glyphs still measure text; nothing is uploaded.
     if (!HasGLContext())

@@ -30,11 +30,8 @@ TextureDDS::~TextureDDS() = default;
 bool TextureDDS::Load(std::string fileName)
 {
     mFileName = fileName;
-    VirtualFile file;
-    if (!file.OpenRead(fileName))
-        return false;
-    const int length = file.ReadAll();
-    if (length <= 0 || file.GetBuffer() == nullptr)
+    std::string bytes;
+    if (!VirtualFile::ReadWhole(fileName, bytes))
         return false;
 
     // Without a GL context there is no limit to ask for and nothing to upload
@@ -44,8 +41,7 @@ bool TextureDDS::Load(std::string fileName)
     if (context)
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     DdsImage image;
-    if (!image.Parse(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
-                     static_cast<std::size_t>(length), maxSide)) {
+    if (!image.Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSide)) {
         if (const char* complaint = Complaint(image.GetError()))
             std::cout << "TextureDDS: " << complaint << " '" << fileName << "'" << std::endl;
         return false;

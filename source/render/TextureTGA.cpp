@@ -13,15 +13,11 @@ TextureTGA::~TextureTGA() = default;
 
 std::unique_ptr<TgaImage> TextureTGA::ReadImage(const std::string& fileName)
 {
-    VirtualFile file;
-    if (!file.OpenRead(fileName))
-        return nullptr;
-    const int length = file.ReadAll();
-    if (length <= 0 || file.GetBuffer() == nullptr)
+    std::string bytes;
+    if (!VirtualFile::ReadWhole(fileName, bytes))
         return nullptr;
     std::unique_ptr<TgaImage> image(new TgaImage());
-    if (!image->Decode(reinterpret_cast<const unsigned char*>(file.GetBuffer()),
-                       static_cast<std::size_t>(length)))
+    if (!image->Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
         return nullptr;
     return image;
 }

@@ -20,13 +20,10 @@ Sound::~Sound()
 
 bool Sound::Load(std::string fileName)
 {
-    VirtualFile file;
-    if (!file.OpenRead(fileName) || !Enabled)
+    std::string bytes;
+    if (!Enabled || !VirtualFile::ReadWhole(fileName, bytes))
         return false;
-    int length = file.ReadAll();
-    if (length <= 0)
-        return false;
-    SoundSample* sample = SoundLibrary::LoadSample(file.GetBuffer(), length);
+    SoundSample* sample = SoundLibrary::LoadSample(bytes.data(), static_cast<int>(bytes.size()));
     if (!sample)
         return false;
     SoundLibrary::FreeSample(mSample);

@@ -39,6 +39,29 @@ void ResetSettings()
     MaxAnisotropy = 1.0f;
 }
 
+// Counts its loads and touches no GL, so the unit tests can see how often the
+// cursor texture is read.
+class CountingTexture : public ResourceKindOf<CountingTexture, TextureDDS>
+{
+public:
+    bool Load(std::string) override
+    {
+        ++Loads;
+        return true;
+    }
+    void Unload() override {}
+    static int Loads;
+};
+int CountingTexture::Loads = 0;
+
+int CountLines(const std::string& text, const std::string& piece)
+{
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
 bool Contains(const std::vector<std::string>& log, const std::string& line)
 {
     return std::find(log.begin(), log.end(), line) != log.end();
@@ -270,6 +293,54 @@ TEST_F(SceneManagerTest, ARequireLoopIsIncludedOnce)
     out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Skipping require of 'scenes/chain17.cfo': nested too deeply\n"),
               std::string::npos);
+}
+
+// Files that each require the next three times would be read 3^n times; one
+// scene load reads at most MaxRequireReads of them, says so once and goes on.
+TEST_F(SceneManagerTest, OneLoadReadsABoundedNumberOfRequiredFiles)
+{
+    const int levels = 8;
+    for (int i = 0; i < levels; ++i) {
+        std::string text = "Recorder={name=r;}";
+        if (i + 1 < levels)
+            for (int copy = 0; copy < 3; ++copy)
+                text += " require=\"scenes/fan" + std::to_string(i + 1) + ".cfo\";";
+        Write("scenes/fan" + std::to_string(i) + ".cfo", text);
+    }
+    testing::internal::CaptureStdout();
+    Build("scenes/fan0.cfo");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CountLines(out, "Skipping require"), 1);
+    EXPECT_EQ(CountLines(out, "more than 1000 files required in one load\n"), 1);
+    // The file built directly, then one entity per file read by require.
+    EXPECT_EQ(manager->GetChildren().size(), 1u + SceneManager::MaxRequireReads);
+
+    // The next load has a budget of its own.
+    Write("scenes/small.cfo", "require=\"scenes/fan7.cfo\";");
+    testing::internal::CaptureStdout();
+    Build("scenes/small.cfo");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CountLines(out, "Skipping require"), 0);
+    EXPECT_EQ(manager->GetChildren().size(), 2u + SceneManager::MaxRequireReads);
+}
+
+// The configuration reader runs again for every file required at the top;
+// the cursor texture is read once all the same.
+TEST_F(SceneManagerTest, TheCursorTextureIsReadOnce)
+{
+    CountingTexture::Loads = 0;
+    manager->RegisterResourceType<CountingTexture>("dds");
+    Write("scenes/keys.cfo", "r_debug=1;");
+    Write("scenes/top.cfo", "require=\"scenes/keys.cfo\"; require=\"scenes/keys.cfo\";"
+                            "require=\"scenes/keys.cfo\";");
+    testing::internal::CaptureStdout();
+    Build("scenes/top.cfo");
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(r_debug);
+    EXPECT_EQ(CountingTexture::Loads, 1);
+    ASSERT_EQ(manager->GetResourceManager()->GetLoaded().size(), 1u);
+    EXPECT_EQ(manager->GetResourceManager()->GetLoaded().front()->GetName(),
+              "resources/textures/gui/cursor.dds");
 }
 
 TEST_F(SceneManagerTest, DestroySceneDeletesEverythingBelow)

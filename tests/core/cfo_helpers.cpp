@@ -1,7 +1,12 @@
 #include "cfo_helpers.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::string RenderChildren(const CfoNode& node)
 {
@@ -34,4 +39,35 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+PipeWatchdog::PipeWatchdog(const std::string& path, int seconds) : mPath(path)
+{
+    std::remove(path.c_str());
+    mMade = mkfifo(path.c_str(), 0600) == 0;
+    if (!mMade)
+        return;
+    mThread = std::thread([this, seconds] {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mWake.wait_for(lock, std::chrono::seconds(seconds), [this] { return mStop; }))
+            return;
+        // Succeeds only while a reader has the pipe open, which wakes it.
+        const int descriptor = open(mPath.c_str(), O_WRONLY | O_NONBLOCK);
+        if (descriptor >= 0) {
+            mFired = true;
+            close(descriptor);
+        }
+    });
+}
+
+PipeWatchdog::~PipeWatchdog()
+{
+    if (mThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStop = true;
+        }
+        mWake.notify_all();
+        mThread.join();
+    }
 }

@@ -3,7 +3,11 @@
 
 #include "core/CfoNode.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 // A compact picture of a node's children: each child as its name ("~" when
 // empty), "=value" when it has one and "{...}" around its own children when it
@@ -14,5 +18,26 @@ std::string RenderChildren(const CfoNode& node);
 std::string MakeScratchFolder(const std::string& name);
 // Writes `bytes` to `path` as they are; true on success.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Makes a named pipe at `path` (removing what was there). Should a reader
+// block in opening it, a writer opens it after `seconds`, so that the reader
+// comes back and the test fails instead of hanging. Fired tells whether it had to.
+class PipeWatchdog
+{
+public:
+    PipeWatchdog(const std::string& path, int seconds);
+    ~PipeWatchdog();
+    bool Made() const { return mMade; }
+    bool Fired() const { return mFired; }
+
+private:
+    std::string mPath;
+    bool mMade = false;
+    std::atomic<bool> mFired{false};
+    bool mStop = false;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::thread mThread;
+};
 
 #endif

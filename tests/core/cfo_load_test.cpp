@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 class CfoLoadTest : public ::testing::Test
@@ -23,7 +24,9 @@ protected:
         ASSERT_TRUE(WriteFileBytes(mFolder + "/empty.cfo", ""));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/comments.cfo", "/* nothing */\n// here\n"));
         ASSERT_TRUE(WriteFileBytes(mFolder + "/broken.cfo", "a={"));
+        ASSERT_TRUE(WriteFileBytes(mFolder + "/nesting.cfo", "}a={"));
         ASSERT_TRUE(std::filesystem::create_directory(mFolder + "/folder.cfo"));
+        ASSERT_EQ(symlink("conf.cfo", (mFolder + "/link.cfo").c_str()), 0);
         ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(mFolder));
     }
     void TearDown() override
@@ -46,30 +49,53 @@ TEST_F(CfoLoadTest, LoadsThroughTheVirtualFileSystemAndAppends)
     EXPECT_EQ(RenderChildren(document), "Window{width=800}|extra=1");
 }
 
-TEST_F(CfoLoadTest, MissingOrEmptyFilesAreNotFound)
+// One line says which file failed and why.
+TEST_F(CfoLoadTest, UnreadableFilesSayWhy)
 {
-    // A folder exists in the search path but is no file to read.
-    for (const char* name : {"nothere.cfo", "empty.cfo", "folder.cfo"}) {
+    PipeWatchdog pipe(mFolder + "/pipe.cfo", 5);
+    ASSERT_TRUE(pipe.Made());
+    const struct
+    {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"nothere.cfo", "CFO Document 'nothere.cfo' not found\n"},
+        {"empty.cfo", "CFO Document 'empty.cfo' is empty\n"},
+        {"folder.cfo", "CFO Document 'folder.cfo' is not a regular file\n"},
+        {"pipe.cfo", "CFO Document 'pipe.cfo' is not a regular file\n"},
+        {"link.cfo", "CFO Document 'link.cfo' is a symbolic link, which is not followed\n"},
+        {"broken.cfo", "CFO Document 'broken.cfo': Parse failed: Missing scopes\n"},
+        {"nesting.cfo", "CFO Document 'nesting.cfo': Parse failed: Blocks not properly nested\n"},
+    };
+    for (const auto& c : cases) {
         CfoDocument document;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(document.Load(name));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string("CFO Document '") + name + "' not found\n");
-        EXPECT_EQ(document.FirstChild(), nullptr);
+        EXPECT_FALSE(document.Load(c.name));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_FALSE(pipe.Fired()) << c.name;
     }
 }
 
-TEST_F(CfoLoadTest, CommentsOnlyAndBrokenFiles)
+TEST_F(CfoLoadTest, CommentsOnlyFileIsAnEmptyDocument)
 {
     CfoDocument comments;
     EXPECT_TRUE(comments.Load("comments.cfo"));
     EXPECT_EQ(comments.FirstChild(), nullptr);
     EXPECT_EQ(comments.GetName(), "Document");
+}
 
+// Text parsed without a file keeps its short messages.
+TEST(CfoParseMessages, TextWithoutAFileIsNotNamed)
+{
     CfoDocument broken;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(broken.Load("broken.cfo"));
+    EXPECT_FALSE(broken.Parse("a={"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Parse failed: Missing scopes\n");
+    EXPECT_EQ(broken.GetError(), "Parse failed: Missing scopes");
+    CfoDocument nesting;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(nesting.Parse("}a={"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(CfoLoadTest, ConstructorWithANameLoads)

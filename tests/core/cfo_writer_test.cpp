@@ -32,11 +32,54 @@ TEST(CfoWriter, SerializeAppendsAndSkipsTheRoot)
     EXPECT_EQ(out, "head\na=1;\n");
 }
 
-TEST(CfoWriter, BareNamesHaveNoLineEnd)
+TEST(CfoWriter, ALastBareItemStaysBare)
 {
     CfoDocument document;
     ASSERT_TRUE(document.Parse("v={1,2,3}"));
-    EXPECT_EQ(Serialized(document), "v={\n\t1,2,3}\n");
+    EXPECT_EQ(Serialized(document), "v={\n\t1,2,3\n}\n");
+}
+
+// Nodes with neither value nor children, wherever they stand, read back as
+// the same tree. The launcher saves on every exit, so `Mods={}` in front of
+// `SceneManager={` must not become `ModsSceneManager={`.
+TEST(CfoWriter, EmptyBlocksAndBareItemsReadBackInPlace)
+{
+    const struct
+    {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"Mods={} SceneManager={r_debug=0;}", "Mods|SceneManager{r_debug=0}"},
+        {"a=1; last={}", "a=1|last"},
+        {"b={x={} y=1;}", "b{x|y=1}"},
+        {"b={x={} {z=1;}}", "b{x|~{z=1}}"},
+        {"{} a=1; {}", "~|a=1|~"},
+        {"b={{}}", "b{~}"},
+        {"b={x={} y}", "b{x|y}"},
+    };
+    for (const auto& c : cases) {
+        CfoDocument document;
+        ASSERT_TRUE(document.Parse(c.text)) << c.text;
+        ASSERT_EQ(RenderChildren(document), c.tree) << c.text;
+        const std::string once = Serialized(document);
+        CfoDocument back;
+        ASSERT_TRUE(back.Parse(once)) << once;
+        EXPECT_EQ(RenderChildren(back), c.tree) << once;
+        EXPECT_EQ(Serialized(back), once);
+    }
+}
+
+// Made in code rather than parsed: two bare items side by side.
+TEST(CfoWriter, BareItemsMadeInCodeStayApart)
+{
+    CfoDocument document;
+    CfoNode* list = document.CreateChild("list");
+    list->CreateChild("a");
+    list->CreateChild("b");
+    document.CreateChild("tail");
+    CfoDocument back;
+    ASSERT_TRUE(back.Parse(Serialized(document))) << Serialized(document);
+    EXPECT_EQ(RenderChildren(back), "list{a|b}|tail");
 }
 
 // Names and values with blanks, tabs, line feeds, backslashes or quotes must

@@ -63,6 +63,15 @@ status=$EXIT_STATUS
 [ "$status" != 0 ] && [ "$status" != running ] || fail "no SceneManager node gave status $status"
 grep -q '^SceneManager configuration node not defined$' "$scratch/noscene.txt" || fail "no message for the missing SceneManager node"
 
+# Start-up files that do not load are named, once each.
+mv "$bin/data/system" "$bin/data/system.away"
+run_to_end "$bin" "$scratch/nosystem.txt" TarnhalD noscene.cfo
+for file in system/white.dds system/tahoma2.glf; do
+  count=$(grep -c "^Could not load resource '$file'$" "$scratch/nosystem.txt")
+  [ "$count" = 1 ] || { cat "$scratch/nosystem.txt"; fail "$file was reported $count times"; }
+done
+mv "$bin/data/system.away" "$bin/data/system"
+
 rm "$bin/data/conf_pc_d.cfo"
 run_to_end "$bin" "$scratch/noconf.txt" TarnhalD
 status=$EXIT_STATUS

@@ -8,7 +8,9 @@
 #include <physfs.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 // Each test gets a fresh folder of files mounted into the search path.
@@ -152,6 +154,53 @@ TEST_F(VirtualFileTest, FileSystemStartsOnceAndKnowsFolders)
     EXPECT_FALSE(VirtualFileSystem::IsDirectory("hello.txt"));
     EXPECT_TRUE(VirtualFileSystem::IsDirectory("/"));
     EXPECT_FALSE(VirtualFileSystem::IsDirectory("nothere"));
+}
+
+// Only regular files open: a named pipe would block the open until a writer
+// came, and the file system does not follow symbolic links.
+TEST_F(VirtualFileTest, OnlyRegularFilesOpen)
+{
+    PipeWatchdog pipe(mFolder + "/pipe.cfo", 5);
+    ASSERT_TRUE(pipe.Made());
+    ASSERT_EQ(symlink("hello.txt", (mFolder + "/link.txt").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(mFolder + "/folder"));
+    ASSERT_TRUE(std::filesystem::create_directory(mFolder + "/real"));
+    ASSERT_TRUE(WriteFileBytes(mFolder + "/real/inner.txt", "inner"));
+    ASSERT_EQ(symlink("real", (mFolder + "/linked").c_str()), 0);
+    const struct
+    {
+        const char* name;
+        VirtualFileSystem::FileType type;
+        bool opens;
+    } cases[] = {
+        {"hello.txt", VirtualFileSystem::FileRegular, true},
+        {"empty.txt", VirtualFileSystem::FileRegular, true},
+        {"nothere.txt", VirtualFileSystem::FileMissing, false},
+        {"folder", VirtualFileSystem::FileDirectory, false},
+        {"pipe.cfo", VirtualFileSystem::FileOther, false},
+        {"link.txt", VirtualFileSystem::FileSymbolicLink, false},
+        {"linked/inner.txt", VirtualFileSystem::FileSymbolicLink, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VirtualFileSystem::GetFileType(c.name), c.type) << c.name;
+        VirtualFile file(c.name, VirtualFile::ModeRead);
+        EXPECT_EQ(file.IsOpen(), c.opens) << c.name;
+        EXPECT_FALSE(pipe.Fired()) << c.name;
+    }
+}
+
+TEST_F(VirtualFileTest, ReadWholeGivesTheBytesOrNothing)
+{
+    std::string bytes = "left over";
+    ASSERT_TRUE(VirtualFile::ReadWhole("nul.bin", bytes));
+    EXPECT_EQ(bytes, std::string("a\0b", 3));
+    ASSERT_TRUE(VirtualFile::ReadWhole("hello.txt", bytes));
+    EXPECT_EQ(bytes, "hello world");
+    for (const char* name : {"empty.txt", "nothere.txt", ""}) {
+        bytes = "left over";
+        EXPECT_FALSE(VirtualFile::ReadWhole(name, bytes)) << name;
+        EXPECT_EQ(bytes, "") << name;
+    }
 }
 
 TEST(VirtualFileSystemTest, MissingSearchPathReportsAnError)

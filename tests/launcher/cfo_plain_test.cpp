@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::string ScratchFolder(const std::string& name)
@@ -68,6 +74,27 @@ TEST(CfoPlainFiles, UnreadableFilesFailQuietly)
         EXPECT_FALSE(document.Load(name)) << name;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
+}
+
+// A named pipe in place of the configuration must not keep the launcher
+// waiting for a writer.
+TEST(CfoPlainFiles, ANamedPipeIsRefusedAtOnce)
+{
+    const std::string pipe = ScratchFolder("pipe") + "/conf.cfo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::future<bool> loaded = std::async(std::launch::async, [&pipe] {
+        CfoDocument document;
+        return document.Load(pipe);
+    });
+    const bool waited = loaded.wait_for(std::chrono::seconds(5)) == std::future_status::timeout;
+    if (waited) {
+        // Wakes the blocked open, so the test fails instead of hanging.
+        const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+    }
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(loaded.get());
 }
 
 TEST(CfoPlainFiles, SaveFailsWhenTheFileCannotBeOpened)
