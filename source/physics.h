@@ -48,8 +48,8 @@ public:
         return false;
     }
     // Tests and posts the typed events to both owners. Nothing calls it.
-    virtual bool Collide(PhysicsObject* first, PhysicsObject* second,
-                         EventManager* eventManager, float dt)
+    virtual bool Collide(PhysicsObject* first, PhysicsObject* second, EventManager* eventManager,
+                         float dt)
     {
         (void)first, (void)second, (void)eventManager, (void)dt;
         return false;
@@ -89,8 +89,7 @@ public:
         if (first->GetOwner())
             eventManager->PostTo(MakeEvent<B>(first, second, normal, point, t), first->GetOwner());
         if (second->GetOwner())
-            eventManager->PostTo(MakeEvent<A>(second, first, normal, point, t),
-                                 second->GetOwner());
+            eventManager->PostTo(MakeEvent<A>(second, first, normal, point, t), second->GetOwner());
         return true;
     }
 

@@ -16,8 +16,8 @@ float Cross(const KVector2& a, const KVector2& b)
 
 RigidBody::RigidBody()
     : force(), torque(0.0f), inverseMass(0.0f), inverseInertia(0.0f), velocity(),
-      angularVelocity(0.0f), position(), angle(0.0f), maxSpeed(0.0f), maxAngularSpeed(0.0f),
-      hull(), isStatic(false)
+      angularVelocity(0.0f), position(), angle(0.0f), maxSpeed(0.0f), maxAngularSpeed(0.0f), hull(),
+      isStatic(false)
 {}
 
 RigidBody::~RigidBody() {}
@@ -51,8 +51,7 @@ void RigidBody::ApplyForce(const KVector2& f, const KVector2& point)
 int RigidBody::AddPoint(float x, float y)
 {
     if (hull.size() >= static_cast<size_t>(MaxHullPoints)) {
-        std::printf("RigidBody: hull full (%d points), point %g,%g refused\n", MaxHullPoints,
-                    x, y);
+        std::printf("RigidBody: hull full (%d points), point %g,%g refused\n", MaxHullPoints, x, y);
         return -1;
     }
     hull.push_back(KVector2(x, y));

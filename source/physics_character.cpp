@@ -8,8 +8,8 @@
 PhysicsCharacter::PhysicsCharacter()
     : mBody(), mMoveSpeed(1000.0f), mTurnSpeed(10000.0f), mFastTurnSpeed(10000.0f),
       mMoveFriction(0.0f), mTurnFriction(0.0f), mRunSpeed(1500.0f), mRunning(false),
-      mViewAngle(90.0f), mTarget(), mApproachGain(1.0f), mApproachOffset(1.0f),
-      mFacingAngle(0.0f), mWanderAngle(0.0f), mWander(10.0f, 5.0f)
+      mViewAngle(90.0f), mTarget(), mApproachGain(1.0f), mApproachOffset(1.0f), mFacingAngle(0.0f),
+      mWanderAngle(0.0f), mWander(10.0f, 5.0f)
 {}
 
 PhysicsCharacter::~PhysicsCharacter() {}

@@ -295,8 +295,8 @@ KVector2 ClosestPointOnSegment(const KVector2& p, const KVector2& s, const KVect
     return s + d * u;
 }
 
-int PairSupportPoints(const KVector2& n, const KVector2* s0In, int c0, const KVector2* s1In,
-                      int c1, KVector2* onA, KVector2* onB)
+int PairSupportPoints(const KVector2& n, const KVector2* s0In, int c0, const KVector2* s1In, int c1,
+                      KVector2* onA, KVector2* onB)
 {
     if (c0 == 0 || c1 == 0)
         return 0;
@@ -412,8 +412,8 @@ void ImpulseAlong(RigidBody& a, RigidBody& b, const KVector2& point, const KVect
         return;
     const float ca = Cross(ra, dir);
     const float cb = Cross(rb, dir);
-    const float k = a.inverseMass + b.inverseMass + ca * ca * a.inverseInertia +
-                    cb * cb * b.inverseInertia;
+    const float k =
+        a.inverseMass + b.inverseMass + ca * ca * a.inverseInertia + cb * cb * b.inverseInertia;
     if (k <= 0.0f)
         return;
     const float j = -vn / k;
@@ -433,10 +433,10 @@ void ApplyImpulse(RigidBody& a, RigidBody& b, const KVector2& point, const KVect
         return;
     // The tangent that opposes the remaining sliding.
     KVector2 tangent = n.Perpendicular();
-    const KVector2 va = a.velocity + (point - a.position).Perpendicular() *
-                                         (a.angularVelocity * KMath::DEG_TO_RAD);
-    const KVector2 vb = b.velocity + (point - b.position).Perpendicular() *
-                                         (b.angularVelocity * KMath::DEG_TO_RAD);
+    const KVector2 va =
+        a.velocity + (point - a.position).Perpendicular() * (a.angularVelocity * KMath::DEG_TO_RAD);
+    const KVector2 vb =
+        b.velocity + (point - b.position).Perpendicular() * (b.angularVelocity * KMath::DEG_TO_RAD);
     if ((va - vb).DotProduct(tangent) > 0.0f)
         tangent = -tangent;
     ApplyImpulse(a, b, point, tangent, false);

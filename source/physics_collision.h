@@ -26,10 +26,10 @@ KVector2 RotateBack(const KVector2& v, const Matrix2& m);
 
 // The four pair tests. Body tests separate overlapping bodies and write no
 // output; ray tests write point and distance on a hit, never the normal.
-bool TestCharacterStatic(PhysicsCharacter* a, PhysicsStaticGeometry* b, float dt,
-                         KVector2& point, KVector2& normal, float& t);
-bool TestCharacterCharacter(PhysicsCharacter* a, PhysicsCharacter* b, float dt,
-                            KVector2& point, KVector2& normal, float& t);
+bool TestCharacterStatic(PhysicsCharacter* a, PhysicsStaticGeometry* b, float dt, KVector2& point,
+                         KVector2& normal, float& t);
+bool TestCharacterCharacter(PhysicsCharacter* a, PhysicsCharacter* b, float dt, KVector2& point,
+                            KVector2& normal, float& t);
 bool TestCharacterRay(PhysicsCharacter* a, PhysicsRayCast* b, float dt, KVector2& point,
                       KVector2& normal, float& t);
 bool TestStaticRay(PhysicsStaticGeometry* a, PhysicsRayCast* b, float dt, KVector2& point,

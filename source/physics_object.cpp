@@ -22,8 +22,8 @@ unsigned int MakeColour(float r, float g, float b, float a)
 }
 
 PhysicsObject::PhysicsObject()
-    : mBoundingCircle(), mDisabled(false), mOwner(nullptr), mManager(nullptr),
-      mTreeNode(nullptr), mCollisionRange(0.0f, 1000.0f), mCollisionMode(0), mNearestHit()
+    : mBoundingCircle(), mDisabled(false), mOwner(nullptr), mManager(nullptr), mTreeNode(nullptr),
+      mCollisionRange(0.0f, 1000.0f), mCollisionMode(0), mNearestHit()
 {}
 
 PhysicsObject::~PhysicsObject()

@@ -82,7 +82,7 @@ public:
     KVector2 velocity;
     float angularVelocity; // degrees per second
     KVector2 position;
-    float angle; // degrees
+    float angle;           // degrees
     float maxSpeed;        // 0 or less: no limit
     float maxAngularSpeed; // 0 or less: no limit
     std::vector<KVector2> hull;

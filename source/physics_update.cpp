@@ -62,11 +62,11 @@ float HullRadius(const RigidBody& body)
 struct CollisionManager::PassState
 {
     std::vector<Item> items;
-    std::vector<int> slotIds;             // type id of each slot
-    std::vector<Partner> table;           // slot x slot
-    std::vector<std::vector<int>> lists;  // enabled positions per slot
-    std::vector<int> candidates;          // partners of the current object
-    KVector2 reference;                   // its position when they were collected
+    std::vector<int> slotIds;            // type id of each slot
+    std::vector<Partner> table;          // slot x slot
+    std::vector<std::vector<int>> lists; // enabled positions per slot
+    std::vector<int> candidates;         // partners of the current object
+    KVector2 reference;                  // its position when they were collected
 };
 
 CollisionManager::PassState* CollisionManager::NewPassState()

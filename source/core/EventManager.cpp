@@ -96,8 +96,7 @@ void EventManager::DiscardEventsIf(const std::function<bool(const BaseEvent*)>& 
     DiscardFrom(mDelayed, test);
 }
 
-void EventManager::DiscardFrom(EventList* list,
-                               const std::function<bool(const BaseEvent*)>& test)
+void EventManager::DiscardFrom(EventList* list, const std::function<bool(const BaseEvent*)>& test)
 {
     for (EventList::iterator it = list->begin(); it != list->end();) {
         BaseEvent* event = *it;
