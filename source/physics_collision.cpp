@@ -61,19 +61,6 @@ bool CirclesOverlap(const BoundingCircle& a, const BoundingCircle& b)
     return r * r > (a.centre - b.centre).SquaredLength();
 }
 
-bool IntersectRayCircle(const BoundingCircle& circle, const KVector2& origin,
-                        const KVector2& direction)
-{
-    const float dd = direction.DotProduct(direction);
-    if (dd == 0.0f)
-        return false;
-    float s = (circle.centre - origin).DotProduct(direction) / dd;
-    if (s < 0.0f)
-        s = 0.0f;
-    const KVector2 q = origin + direction * s;
-    return circle.radius * circle.radius >= (circle.centre - q).SquaredLength();
-}
-
 bool IntersectRay(const RigidBody& body, const KVector2& origin, const KVector2& direction,
                   KVector2& point, KVector2&, float& distance)
 {

@@ -39,8 +39,18 @@ bool TestStaticRay(PhysicsStaticGeometry* a, PhysicsRayCast* b, float dt, KVecto
 bool CirclesOverlap(const BoundingCircle& a, const BoundingCircle& b);
 // The half-line from origin along direction against a circle; a zero
 // direction hits nothing.
-bool IntersectRayCircle(const BoundingCircle& circle, const KVector2& origin,
-                        const KVector2& direction);
+inline bool IntersectRayCircle(const BoundingCircle& circle, const KVector2& origin,
+                               const KVector2& direction)
+{
+    const float dd = direction.DotProduct(direction);
+    if (dd == 0.0f)
+        return false;
+    float s = (circle.centre - origin).DotProduct(direction) / dd;
+    if (s < 0.0f)
+        s = 0.0f;
+    const KVector2 q = origin + direction * s;
+    return circle.radius * circle.radius >= (circle.centre - q).SquaredLength();
+}
 // The nearest crossing of the half-line with the hull's edges.
 bool IntersectRay(const RigidBody& body, const KVector2& origin, const KVector2& direction,
                   KVector2& point, KVector2& normal, float& distance);

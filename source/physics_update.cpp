@@ -174,23 +174,34 @@ void CollisionManager::CollectPartners(int i, int from)
         if (start == list.end())
             continue;
         ++sources;
-        for (auto it = start; it != list.end(); ++it) {
-            const int j = *it;
-            const Item& b = pass.items[j];
-            bool keep = true;
-            if (a.kind == KindCharacter && b.kind == KindCharacter) {
-                keep = CirclesOverlap(a.circle, b.circle);
-            } else if (a.body && b.body && a.kind != b.kind) {
+        const int kind = pass.items[*start].kind;
+        std::vector<int>& out = pass.candidates;
+        if (a.kind == KindCharacter && kind == KindCharacter) {
+            for (auto it = start; it != list.end(); ++it) {
+                if (CirclesOverlap(a.circle, pass.items[*it].circle))
+                    out.push_back(*it);
+            }
+        } else if (a.body && kind != a.kind && (kind == KindCharacter || kind == KindStatic)) {
+            for (auto it = start; it != list.end(); ++it) {
+                const Item& b = pass.items[*it];
                 const float reach = a.hullRadius + b.hullRadius;
                 const float limit = reach + Margin(reach);
-                keep = (a.position - b.position).SquaredLength() <= limit * limit;
-            } else if (a.kind == KindRay && b.body) {
-                keep = IntersectRayCircle(b.circle, a.position, a.direction);
-            } else if (a.body && b.kind == KindRay) {
-                keep = IntersectRayCircle(a.circle, b.position, b.direction);
+                if ((a.position - b.position).SquaredLength() <= limit * limit)
+                    out.push_back(*it);
             }
-            if (keep)
-                pass.candidates.push_back(j);
+        } else if (a.kind == KindRay && (kind == KindCharacter || kind == KindStatic)) {
+            for (auto it = start; it != list.end(); ++it) {
+                if (IntersectRayCircle(pass.items[*it].circle, a.position, a.direction))
+                    out.push_back(*it);
+            }
+        } else if (a.body && kind == KindRay) {
+            for (auto it = start; it != list.end(); ++it) {
+                const Item& b = pass.items[*it];
+                if (IntersectRayCircle(a.circle, b.position, b.direction))
+                    out.push_back(*it);
+            }
+        } else {
+            out.insert(out.end(), start, list.end());
         }
     }
     if (sources > 1)
