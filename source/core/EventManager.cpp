@@ -84,16 +84,23 @@ void EventManager::DiscardEventsFor(const Entity* target)
 {
     if (!target)
         return;
-    DiscardFrom(mCurrent, target);
-    DiscardFrom(mNext, target);
-    DiscardFrom(mDelayed, target);
+    DiscardEventsIf([target](const BaseEvent* event) { return event->GetTarget() == target; });
 }
 
-void EventManager::DiscardFrom(EventList* list, const Entity* target)
+void EventManager::DiscardEventsIf(const std::function<bool(const BaseEvent*)>& test)
+{
+    if (!test)
+        return;
+    DiscardFrom(mCurrent, test);
+    DiscardFrom(mNext, test);
+    DiscardFrom(mDelayed, test);
+}
+
+void EventManager::DiscardFrom(EventList* list, const std::function<bool(const BaseEvent*)>& test)
 {
     for (EventList::iterator it = list->begin(); it != list->end();) {
         BaseEvent* event = *it;
-        if (event->mTarget != target) {
+        if (!test(event)) {
             ++it;
             continue;
         }

@@ -1,6 +1,7 @@
 #ifndef TARNHAL_CORE_EVENTMANAGER_H
 #define TARNHAL_CORE_EVENTMANAGER_H
 
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,10 @@ public:
     // Deletes every queued event aimed at target, so that an entity later made
     // at the same address never receives them.
     void DiscardEventsFor(const Entity* target);
+    // Deletes every queued event for which test returns true (the physics
+    // world drops the contacts of an object that leaves it). Like the other
+    // discards it is safe while handlers run.
+    void DiscardEventsIf(const std::function<bool(const BaseEvent*)>& test);
 
     // Points entity's listener at this manager with entity as its owner.
     template <class T>
@@ -94,7 +99,7 @@ private:
     bool Dispatch();
     void GroupCurrentByType();
     void DeleteEvents(EventList* list);
-    void DiscardFrom(EventList* list, const Entity* target);
+    void DiscardFrom(EventList* list, const std::function<bool(const BaseEvent*)>& test);
     void ForgetGrouped(BaseEvent* event);
     void FinishDispatch();
 

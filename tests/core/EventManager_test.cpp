@@ -237,6 +237,35 @@ TEST(EventManagerTest, EntityDeletedDuringDispatchGetsNothingMore)
     EXPECT_EQ(0, LiveEvents::count);
 }
 
+TEST(EventManagerTest, DiscardByTestReachesEveryQueueAndIsSafeWhileDelivering)
+{
+    std::vector<std::string> log;
+    EventManager manager;
+    RecordingEntity a(&log, "A");
+    a.SubscribePing(&manager);
+    auto odd = [](const BaseEvent* event) {
+        return static_cast<const PingEvent*>(event)->tag % 2 == 1;
+    };
+    // During delivery of Ping2, the odd events of every list go: the current
+    // Ping3, the next Ping5 and the delayed Ping7.
+    a.actOnTag = 2;
+    a.onTag = [&manager, &odd] { manager.DiscardEventsIf(odd); };
+    manager.Post(new PingEvent(2));
+    manager.Post(new PingEvent(3));
+    ASSERT_TRUE(manager.Update(1.0f));
+    manager.Post(new PingEvent(5));
+    manager.Post(new PingEvent(6));
+    manager.Post(new PingEvent(7), 0.5f);
+    ASSERT_TRUE(manager.Update(2.0f));
+    ASSERT_TRUE(manager.Update(3.0f));
+    ASSERT_TRUE(manager.Update(4.0f));
+    EXPECT_EQ((std::vector<std::string>{"A:Ping2", "A:Ping6"}), log);
+    EXPECT_EQ(0u, manager.GetQueuedCount());
+    EXPECT_EQ(0, LiveEvents::count);
+    manager.DiscardEventsIf(nullptr);
+    a.DetachListener();
+}
+
 TEST(EventManagerTest, ManagerFreesWhatIsStillQueued)
 {
     RecordingEntity a;
