@@ -7,6 +7,7 @@
 #include "core/SceneManager.h"
 #include "platform/ConsoleColour.h"
 #include "platform/ShaderContext.h"
+#include "render/CgProgram.h"
 #include "render/FontResource.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
@@ -108,6 +109,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
     sceneManager->RegisterResourceType<FontResource>("glf");
+    sceneManager->RegisterResourceType<CgProgram>("cg");
     sceneManager->RegisterResourceType<Sound>("wav");
     sceneManager->RegisterResourceType<Sound>("ogg");
 }

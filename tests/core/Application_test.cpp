@@ -4,6 +4,7 @@
 
 #include "core/SceneManager.h"
 #include "platform/ShaderContext.h"
+#include "render/CgProgram.h"
 #include "render/FontResource.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
@@ -75,7 +76,7 @@ TEST(Application, RegistersTheEngineTypesAndResourceExtensions)
         ResourceKind kind;
     } cases[] = {
         {"dds", TextureDDS::Kind()}, {"tga", TextureTGA::Kind()}, {"glf", FontResource::Kind()},
-        {"wav", Sound::Kind()},      {"ogg", Sound::Kind()},
+        {"wav", Sound::Kind()},      {"ogg", Sound::Kind()},      {"cg", CgProgram::Kind()},
     };
     for (const Case& c : cases) {
         Resource* resource = manager.GetResourceManager()->Create(c.extension);
