@@ -9,6 +9,7 @@
 #include "platform/ShaderContext.h"
 #include "render/CgProgram.h"
 #include "render/FontResource.h"
+#include "render/Mesh.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
@@ -108,6 +109,7 @@ void RegisterTypes(SceneManager* sceneManager)
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
+    sceneManager->RegisterResourceType<Mesh>("vxs");
     sceneManager->RegisterResourceType<FontResource>("glf");
     sceneManager->RegisterResourceType<CgProgram>("cg");
     sceneManager->RegisterResourceType<Sound>("wav");

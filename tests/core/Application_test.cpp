@@ -6,6 +6,7 @@
 #include "platform/ShaderContext.h"
 #include "render/CgProgram.h"
 #include "render/FontResource.h"
+#include "render/Mesh.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
@@ -77,6 +78,7 @@ TEST(Application, RegistersTheEngineTypesAndResourceExtensions)
     } cases[] = {
         {"dds", TextureDDS::Kind()}, {"tga", TextureTGA::Kind()}, {"glf", FontResource::Kind()},
         {"wav", Sound::Kind()},      {"ogg", Sound::Kind()},      {"cg", CgProgram::Kind()},
+        {"vxs", Mesh::Kind()},
     };
     for (const Case& c : cases) {
         Resource* resource = manager.GetResourceManager()->Create(c.extension);
