@@ -367,3 +367,172 @@ TEST_F(CgProgramGL, TheParticleProgramSizesPointsByDistance)
     EXPECT_NEAR(near.x1 - near.x0 + 1, 15, 1);
     EXPECT_LE(far.x1 - far.x0 + 1, 2);
 }
+
+namespace {
+
+// A 1x1 texture of one colour, sampled without mipmaps.
+GLuint SolidTexture(unsigned char r, unsigned char g, unsigned char b)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const unsigned char pixel[3] = {r, g, b};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
+}
+
+// The camera 100 units above a square at the origin, as the game sets it.
+void LookDown()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90.0, 1.33, 1.0, 5000.0);
+    gluLookAt(0.0, 0.0, 100.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// A square of half size 2 at z = 0 facing +z, every corner bound to bone 0.
+void SkinnedSquare(PFNGLMULTITEXCOORD4FARBPROC texCoord4)
+{
+    const float corners[4][2] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    glBegin(GL_QUADS);
+    for (const auto& corner : corners) {
+        glColor4f(1.0f, 0.0f, 0.0f, 0.0f);
+        texCoord4(GL_TEXTURE1_ARB, 0.0f, -1.0f, -1.0f, -1.0f);
+        glMultiTexCoord2f(GL_TEXTURE0, 0.5f, 0.5f);
+        glNormal3f(0.0f, 0.0f, 1.0f);
+        glVertex3f(corner[0], corner[1], 0.0f);
+    }
+    glEnd();
+}
+
+}
+
+// The advanced static pair: a red texture lit per pixel by the directional
+// light, with a highlight for a viewer along CameraDir; lit from the side
+// only the ambient part is left.
+TEST_F(CgProgramGL, TheAdvancedStaticPairLightsPerPixel)
+{
+    ResourceHandle<CgProgram> vertex;
+    ResourceHandle<CgProgram> fragment;
+    CgProgram* vp = LoadVertex(vertex, "resources/shaders/static_geometry.cg");
+    CgProgram::SetVertexMode(false);
+    ASSERT_TRUE(manager.Get(fragment, "resources/shaders/static_geometry_fragment.cg"));
+    CgProgram::SetVertexMode(true);
+    CgProgram* fp = fragment.Get();
+    const GLuint red = SolidTexture(255, 0, 0);
+    const struct
+    {
+        KVector3 light;
+        Rgb colour;
+    } cases[] = {
+        {{0, 0, 1}, {255, 77, 46}}, // red lit fully, plus 0.3 x (1, 1, 0.6) highlight
+        {{1, 0, 0}, {89, 0, 0}},    // ambient 0.35 of red
+    };
+    for (const auto& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        LookDown();
+        glBindTexture(GL_TEXTURE_2D, red);
+        CgProgram::EnableProfile(&VertexProfile);
+        vp->Bind();
+        vp->SetStateMatrix("ModelViewProj", SHADER_MODELVIEW_PROJECTION_MATRIX,
+                           SHADER_MATRIX_IDENTITY);
+        vp->SetStateMatrix("ModelView", SHADER_MODELVIEW_MATRIX, SHADER_MATRIX_INVERSE);
+        vp->SetParameter3fv("CameraPos", KVector3(0, 0, 100));
+        CgProgram::EnableProfile(&FragmentProfile);
+        fp->Bind();
+        fp->SetParameter3fv("CameraDir", KVector3(0, 0, 100));
+        fp->SetParameter3fv("LigthPos", c.light);
+        fp->SetParameter3fv("LigthColor", KVector3(1.0f, 1.0f, 0.6f));
+        glBegin(GL_QUADS);
+        glColor3f(1, 1, 1);
+        glNormal3f(0, 0, 1);
+        glTexCoord2f(0.5f, 0.5f);
+        glVertex3f(-2, -2, 0);
+        glVertex3f(2, -2, 0);
+        glVertex3f(2, 2, 0);
+        glVertex3f(-2, 2, 0);
+        glEnd();
+        CgProgram::DisableProfile(&VertexProfile);
+        CgProgram::DisableProfile(&FragmentProfile);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        SCOPED_TRACE(testing::Message() << "light " << c.light.x << "," << c.light.z);
+        ExpectColour(Centre(), c.colour, 3);
+    }
+    glDeleteTextures(1, &red);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The advanced character pair: the diffuse map on unit 0 and the normal map
+// on unit 1, named by the program's texture parameters. A flat normal map
+// keeps the surface normal; one leaning towards +x catches a light from +x.
+TEST_F(CgProgramGL, TheAdvancedCharacterPairUsesBothMaps)
+{
+    ResourceHandle<CgProgram> vertex;
+    ResourceHandle<CgProgram> fragment;
+    CgProgram* vp = LoadVertex(vertex, "resources/shaders/character_advanced.cg");
+    CgProgram::SetVertexMode(false);
+    ASSERT_TRUE(manager.Get(fragment, "resources/shaders/character_advanced_frag.cg"));
+    CgProgram::SetVertexMode(true);
+    CgProgram* fp = fragment.Get();
+    PFNGLMULTITEXCOORD4FARBPROC texCoord4 = reinterpret_cast<PFNGLMULTITEXCOORD4FARBPROC>(
+        SDL_GL_GetProcAddress("glMultiTexCoord4fARB"));
+    ASSERT_NE(texCoord4, nullptr);
+    const GLuint red = SolidTexture(255, 0, 0);
+    const GLuint flat = SolidTexture(128, 128, 255);
+    const GLuint leaning = SolidTexture(255, 128, 128);
+    std::vector<float> positions(90, 0.0f);
+    std::vector<float> rotations(120, 0.0f);
+    for (int b = 0; b < 30; ++b)
+        rotations[b * 4] = 1.0f;
+    const struct
+    {
+        KVector3 light;
+        GLuint normalMap;
+        Rgb colour;
+    } cases[] = {
+        {{0, 0, 1}, flat, {255, 89, 54}}, // lit red plus a 0.35 highlight
+        {{1, 0, 0}, flat, {89, 0, 0}},    // ambient only
+        // The bent normal (0.447, 0, 0.894): 0.35 + 0.447 of red, and a
+        // highlight of 0.125 x (1, 1, 0.6) towards the half vector.
+        {{1, 0, 0}, leaning, {235, 32, 19}},
+    };
+    for (const auto& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        LookDown();
+        CgProgram::EnableProfile(&VertexProfile);
+        vp->Bind();
+        vp->SetStateMatrix("ModelViewProj", SHADER_MODELVIEW_PROJECTION_MATRIX,
+                           SHADER_MATRIX_IDENTITY);
+        vp->SetStateMatrix("ModelView", SHADER_MODELVIEW_MATRIX, SHADER_MATRIX_INVERSE);
+        vp->SetParameter3fv("CameraPos", KVector3(0, 0, 100));
+        vp->SetParameterArray3f("BonePositionArray", 30, positions.data());
+        vp->SetParameterArray4f("BoneRotationArray", 30, rotations.data());
+        CgProgram::EnableProfile(&FragmentProfile);
+        fp->Bind();
+        fp->SetParameter3fv("CameraDir", KVector3(0, 0, 100));
+        fp->SetParameter3fv("LigthPos", c.light);
+        fp->SetParameter3fv("LigthColor", KVector3(1.0f, 1.0f, 0.6f));
+        fp->SetTextureParameter("diffuse_map", red);
+        fp->SetTextureParameter("normal_map", c.normalMap);
+        fp->EnableTextureParameter("diffuse_map");
+        fp->EnableTextureParameter("normal_map");
+        SkinnedSquare(texCoord4);
+        fp->DisableTextureParameter("normal_map");
+        fp->DisableTextureParameter("diffuse_map");
+        CgProgram::DisableProfile(&FragmentProfile);
+        CgProgram::DisableProfile(&VertexProfile);
+        SCOPED_TRACE(testing::Message() << "light " << c.light.x << "," << c.light.z);
+        ExpectColour(Centre(), c.colour, 4);
+    }
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    const GLuint textures[3] = {red, flat, leaning};
+    glDeleteTextures(3, textures);
+    EXPECT_TRUE(errors.empty());
+}
