@@ -12,7 +12,9 @@
 #include "render/LoadingScreen.h"
 #include "platform/ConsoleColour.h"
 #include "platform/ShaderContext.h"
+#include "render/CgProgram.h"
 #include "render/FontResource.h"
+#include "render/Mesh.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
@@ -171,7 +173,9 @@ void RegisterTypes(SceneManager* sceneManager)
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
+    sceneManager->RegisterResourceType<Mesh>("vxs");
     sceneManager->RegisterResourceType<FontResource>("glf");
+    sceneManager->RegisterResourceType<CgProgram>("cg");
     sceneManager->RegisterResourceType<Sound>("wav");
     sceneManager->RegisterResourceType<Sound>("ogg");
 }

@@ -1,5 +1,6 @@
 #include "platform/ShaderContext.h"
 
+#include "platform/ShaderProgram.h"
 #include "platform/ShaderRuntime.h"
 
 ShaderContext::ShaderContext()
@@ -10,4 +11,9 @@ ShaderContext::ShaderContext()
 ShaderContext::~ShaderContext()
 {
     ShaderRuntime::RemoveContext(this);
+}
+
+void ShaderContext::Adopt(ShaderProgram* program)
+{
+    mPrograms.emplace_back(program);
 }

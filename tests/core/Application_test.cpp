@@ -5,7 +5,9 @@
 #include "core/SceneManager.h"
 #include "gl/GLEntryPoints.h"
 #include "platform/ShaderContext.h"
+#include "render/CgProgram.h"
 #include "render/FontResource.h"
+#include "render/Mesh.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
@@ -76,7 +78,8 @@ TEST(Application, RegistersTheEngineTypesAndResourceExtensions)
         ResourceKind kind;
     } cases[] = {
         {"dds", TextureDDS::Kind()}, {"tga", TextureTGA::Kind()}, {"glf", FontResource::Kind()},
-        {"wav", Sound::Kind()},      {"ogg", Sound::Kind()},
+        {"wav", Sound::Kind()},      {"ogg", Sound::Kind()},      {"cg", CgProgram::Kind()},
+        {"vxs", Mesh::Kind()},
     };
     for (const Case& c : cases) {
         Resource* resource = manager.GetResourceManager()->Create(c.extension);
