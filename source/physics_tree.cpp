@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/Assert.h"
+#include "base/Assert.h"
 
 namespace {
 

@@ -1,19 +1,15 @@
 #ifndef TARNHAL_CORE_APPLICATION_H
 #define TARNHAL_CORE_APPLICATION_H
 
-// What the application sets up at start-up for everyone else: the shader
-// runtime's context and profiles, the GL limits, and the console colours of
-// the start-up banner.
+// The game program's start-up, main loop and shut-down, the type
+// registration and the console colours of the start-up banner.
 
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "platform/ShaderRuntime.h"
-
 class CfoDocument;
 class SceneManager;
-class ShaderContext;
 class TextureDDS;
 class Window;
 
@@ -49,20 +45,6 @@ private:
     std::unique_ptr<CfoDocument> mDocument;
     std::unique_ptr<TextureDDS> mWhite;
 };
-
-// Made by InitCg; null / unknown until then (and after a failed start).
-extern ShaderContext* CgContext;
-extern ShaderProfile VertexProfile;
-extern ShaderProfile FragmentProfile;
-
-// Installs CgErrorCallback, makes CgContext and picks the two profiles:
-// the requested ones when the current GL context supports them, else the best
-// supported one of each stage (printing "<name> not supported"). Prints
-// "Using '<vertex>', '<fragment>'". False only when no context could be made.
-bool InitCg(std::string vertexProfile, std::string fragmentProfile);
-
-// Error callback of the shader runtime: prints "Cg error: " and the error text.
-void CgErrorCallback();
 
 // Banner colours for std::cout << ConsoleRed; they write colour codes only
 // when standard output is a terminal.

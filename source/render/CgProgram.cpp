@@ -1,8 +1,8 @@
 #include "render/CgProgram.h"
 
-#include "core/Application.h"
 #include "core/VirtualFile.h"
 #include "platform/ShaderProgram.h"
+#include "render/CgRuntime.h"
 
 #include <iostream>
 
@@ -12,17 +12,6 @@ CgProgram::CgProgram() : mProgram(nullptr) {}
 
 // The program stays with the shader context.
 CgProgram::~CgProgram() = default;
-
-ResourceKind CgProgram::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool CgProgram::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Resource::IsKind(kind);
-}
 
 void CgProgram::SetVertexMode(bool vertexMode)
 {
@@ -43,16 +32,11 @@ bool CgProgram::Load(std::string fileName)
 
 bool CgProgram::LoadFromFile(std::string fileName, std::string entry, ShaderProfile* profile)
 {
-    VirtualFile file;
-    if (!file.OpenRead(fileName))
-        return false;
-    const int length = file.ReadAll();
-    if (length <= 0 || file.GetBuffer() == nullptr || !ShaderRuntime::IsContext(CgContext))
-        return false;
-
     // The byte count, not a terminator, ends the text: a NUL inside the file
     // stays part of it (and GL refuses it).
-    const std::string source(file.GetBuffer(), static_cast<std::size_t>(length));
+    std::string source;
+    if (!VirtualFile::ReadWhole(fileName, source) || !ShaderRuntime::IsContext(CgContext))
+        return false;
     mProgram = ShaderProgram::Create(CgContext, source, *profile, entry);
     if (mProgram == nullptr) {
         std::cout << "Failed to load Cg program: " << static_cast<const void*>(mProgram)

@@ -4,7 +4,7 @@
 #include "math/kvector3.h"
 #include "platform/ShaderGL.h"
 #include "platform/ShaderRuntime.h"
-#include "resources/Resource.h"
+#include "resources/ResourceKindOf.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ class ShaderProgram;
 //
 // Parameters are looked up by name at every call. A name the program does not
 // declare is ignored.
-class CgProgram : public Resource
+class CgProgram : public ResourceKindOf<CgProgram, Resource>
 {
 public:
     CgProgram();
@@ -55,9 +55,6 @@ public:
 
     // Null for the default object and a failed load.
     ShaderProgram* GetProgram() const { return mProgram; }
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
 private:
     ShaderParameter* Find(const std::string& name) const;

@@ -12,17 +12,6 @@ Mesh::Mesh() : mIndexCount(0), mHasColours(false) {}
 
 Mesh::~Mesh() = default;
 
-ResourceKind Mesh::Kind()
-{
-    static const char tag = 0;
-    return &tag;
-}
-
-bool Mesh::IsKind(ResourceKind kind) const
-{
-    return kind == Kind() || Resource::IsKind(kind);
-}
-
 bool Mesh::Load(std::string fileName)
 {
     std::string extension = GetExtension(fileName);
@@ -57,14 +46,11 @@ bool Mesh::ReadVXS(const CfoNode& document, const std::string& fileName)
 
 bool Mesh::LoadOBJ(std::string fileName)
 {
-    VirtualFile file;
-    if (!file.OpenRead(fileName))
-        return false;
-    const int length = file.ReadAll();
-    if (length <= 0 || file.GetBuffer() == nullptr)
+    std::string text;
+    if (!VirtualFile::ReadWhole(fileName, text))
         return false;
     mData.reset(new MeshData());
-    if (!mData->ReadOBJ(file.GetBuffer(), static_cast<std::size_t>(length), fileName)) {
+    if (!mData->ReadOBJ(text.data(), text.size(), fileName)) {
         mData.reset();
         return false;
     }

@@ -3,7 +3,7 @@
 
 #include "math/kvector2.h"
 #include "math/kvector3.h"
-#include "resources/Resource.h"
+#include "resources/ResourceKindOf.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ class MeshData;
 // registered extension reaches), flattened for drawing: every triangle corner
 // is a vertex of its own and the index list is 0, 1, 2, ... The default
 // object and a mesh whose file had no faces draw nothing.
-class Mesh : public Resource
+class Mesh : public ResourceKindOf<Mesh, Resource>
 {
 public:
     Mesh();
@@ -55,9 +55,6 @@ public:
     const std::vector<KVector2>& GetTexCoords() const { return mTexCoords; }
     const std::vector<KVector3>& GetNormals() const { return mNormals; }
     const std::vector<KVector3>& GetColours() const { return mColours; }
-
-    static ResourceKind Kind();
-    bool IsKind(ResourceKind kind) const override;
 
 private:
     std::unique_ptr<MeshData> mData;

@@ -1,4 +1,5 @@
 #include "core/Application.h"
+#include "render/CgRuntime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "../gl/GLTestSupport.h"
 
 #include "core/Application.h"
+#include "render/CgRuntime.h"
 #include "core/CfoNode.h"
 #include "gl/Window.h"
 #include "platform/ShaderProgram.h"
