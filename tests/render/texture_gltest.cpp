@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -33,7 +35,8 @@ protected:
         ASSERT_TRUE(window->Init(&node));
         gltest::MountData();
         // A folder of files the tests write themselves.
-        const std::string scratch = TARNHAL_TEST_TMP "/render_vfs";
+        // A folder of its own: tests run in parallel processes.
+        const std::string scratch = TARNHAL_TEST_TMP "/render_vfs_" + std::to_string(getpid());
         std::system(("mkdir -p " + scratch).c_str());
         const struct
         {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -20,7 +22,9 @@ class WithoutAGLContext : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const std::string scratch = TARNHAL_TEST_TMP "/render_nocontext";
+        // A folder of its own: tests run in parallel processes.
+        const std::string scratch =
+            TARNHAL_TEST_TMP "/render_nocontext_" + std::to_string(getpid());
         std::system(("mkdir -p " + scratch).c_str());
         ASSERT_TRUE(ddsfixture::WriteFile(scratch + "/odd.dds",
                                           ddsfixture::MakeDds(96, 64, 1, "DXT1", 3072, 3072)));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL.h>
 #include <physfs.h>
 
@@ -31,7 +33,8 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = std::string(TARNHAL_TEST_TMP) + "/sounds";
+        // A folder of its own: tests run in parallel processes.
+        folder = std::string(TARNHAL_TEST_TMP) + "/sounds_" + std::to_string(getpid());
         mkdir(folder.c_str(), 0755);
         CopyFile(std::string(TARNHAL_SOURCE_DIR) + "/data/resources/sounds/click.wav",
                  folder + "/click.wav");
