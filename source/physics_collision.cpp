@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "math/kmath.h"
 
@@ -282,6 +283,24 @@ KVector2 ClosestPointOnSegment(const KVector2& p, const KVector2& s, const KVect
     return s + d * u;
 }
 
+namespace {
+
+// Orders the ends of a segment (count 2) along q, first end lowest, and gives
+// their projections; a single point (count 1) is its own lowest and highest.
+void OrderAlong(const KVector2& q, KVector2* ends, int count, float* low, float* high)
+{
+    *low = *high = ends[0].DotProduct(q);
+    if (count != 2)
+        return;
+    *high = ends[1].DotProduct(q);
+    if (*high < *low) {
+        std::swap(*low, *high);
+        std::swap(ends[0], ends[1]);
+    }
+}
+
+}
+
 int PairSupportPoints(const KVector2& n, const KVector2* s0In, int c0, const KVector2* s1In, int c1,
                       KVector2* onA, KVector2* onB)
 {
@@ -295,30 +314,9 @@ int PairSupportPoints(const KVector2& n, const KVector2* s0In, int c0, const KVe
     KVector2 s0[2] = {s0In[0], c0 == 2 ? s0In[1] : KVector2()};
     KVector2 s1[2] = {s1In[0], c1 == 2 ? s1In[1] : KVector2()};
     const KVector2 q(-n.y, n.x);
-    float min0 = s0[0].DotProduct(q), max0 = min0;
-    float min1 = s1[0].DotProduct(q), max1 = min1;
-    if (c0 == 2) {
-        max0 = s0[1].DotProduct(q);
-        if (max0 < min0) {
-            const float f = max0;
-            max0 = min0;
-            min0 = f;
-            const KVector2 p = s0[0];
-            s0[0] = s0[1];
-            s0[1] = p;
-        }
-    }
-    if (c1 == 2) {
-        max1 = s1[1].DotProduct(q);
-        if (max1 < min1) {
-            const float f = max1;
-            max1 = min1;
-            min1 = f;
-            const KVector2 p = s1[0];
-            s1[0] = s1[1];
-            s1[1] = p;
-        }
-    }
+    float min0, max0, min1, max1;
+    OrderAlong(q, s0, c0, &min0, &max0);
+    OrderAlong(q, s1, c1, &min1, &max1);
     if (min0 > max1 || min1 > max0)
         return 0;
     if (min0 > min1) {

@@ -4,8 +4,12 @@
 // Shared by the GL test programs: the data folder on the virtual file system,
 // pixel read-back and pictures of what was drawn for a person to look at.
 
+#include <gtest/gtest.h>
+
+#include "core/CfoNode.h"
 #include "core/VirtualFileSystem.h"
 #include "gl/GLEntryPoints.h"
+#include "gl/Window.h"
 
 #include <cstdio>
 #include <string>
@@ -19,6 +23,30 @@ inline void MountData()
     if (!mounted)
         mounted = VirtualFileSystem::AddToSearchPath(TARNHAL_SOURCE_DIR "/data");
 }
+
+// One window of the default size for a whole test program: opened before
+// its first test, closed after its last. A fixture with more to set up calls
+// OpenWindow and CloseWindow from its own suite set-up.
+class WindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { OpenWindow(); }
+    static void TearDownTestSuite() { CloseWindow(); }
+
+    static void OpenWindow()
+    {
+        window = new Window();
+        CfoNode node("Window", "", nullptr);
+        ASSERT_TRUE(window->Init(&node));
+    }
+    static void CloseWindow()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    static inline Window* window = nullptr;
+};
 
 struct Rgb
 {

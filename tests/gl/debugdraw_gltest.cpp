@@ -15,20 +15,9 @@ using gltest::Picture;
 using gltest::Rgb;
 
 // A window with a y-up projection in window pixels and a clear black frame.
-class DebugDrawing : public ::testing::Test
+class DebugDrawing : public gltest::WindowTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override
     {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -50,11 +39,7 @@ protected:
         return picture.At(x, ScreenHeight - 1 - y);
     }
     static bool Lit(const Rgb& c) { return c.r + c.g + c.b > 0; }
-
-    static Window* window;
 };
-
-Window* DebugDrawing::window = nullptr;
 
 TEST_F(DebugDrawing, ArrowPointsAlongItsDirectionInItsColour)
 {

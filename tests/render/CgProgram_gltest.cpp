@@ -1,12 +1,12 @@
 #include "../gl/GLTestSupport.h"
 
 #include "core/Application.h"
-#include "render/CgRuntime.h"
 #include "core/CfoNode.h"
 #include "gl/Window.h"
 #include "platform/ShaderProgram.h"
 #include "platform/ShaderRuntime.h"
 #include "render/CgProgram.h"
+#include "render/CgRuntime.h"
 #include "resources/ResourceManager.h"
 
 #include <SDL.h>
@@ -29,14 +29,12 @@ void Record()
 
 // One window and shader context for the program; every test starts with an
 // empty error list, a black picture and identity matrices.
-class CgProgramGL : public ::testing::Test
+class CgProgramGL : public gltest::WindowTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
+        OpenWindow();
         gltest::MountData();
         ASSERT_TRUE(InitCg("arbvp1", "arbfp1"));
         ASSERT_EQ(VertexProfile, SHADER_PROFILE_ARBVP1);
@@ -46,8 +44,7 @@ protected:
     static void TearDownTestSuite()
     {
         ShaderRuntime::SetErrorCallback(CgErrorCallback);
-        delete window;
-        window = nullptr;
+        CloseWindow();
     }
 
     void SetUp() override
@@ -87,11 +84,8 @@ protected:
         return picture.At(ScreenWidth / 2, ScreenHeight / 2);
     }
 
-    static Window* window;
     ResourceManager manager;
 };
-
-Window* CgProgramGL::window = nullptr;
 
 // A program's local parameter, read back from GL.
 std::vector<float> ReadLocal(GLenum target, int index)

@@ -15,20 +15,9 @@ namespace {
 
 using gltest::Picture;
 
-class MeshGL : public ::testing::Test
+class MeshGL : public gltest::WindowTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
     void SetUp() override
     {
         glViewport(0, 0, ScreenWidth, ScreenHeight);
@@ -45,10 +34,7 @@ protected:
         glLoadIdentity();
         glColor3f(1.0f, 1.0f, 1.0f);
     }
-    static Window* window;
 };
-
-Window* MeshGL::window = nullptr;
 
 }
 

@@ -25,14 +25,12 @@ using gltest::Rgb;
 
 // One window for the whole program, a manager with the engine's texture and
 // font classes, and a y-down projection in window pixels like the GUI's.
-class GLResources : public ::testing::Test
+class GLResources : public gltest::WindowTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
+        OpenWindow();
         gltest::MountData();
         // A folder of files the tests write themselves.
         // A folder of its own: tests run in parallel processes.
@@ -54,11 +52,6 @@ protected:
         ddsfixture::WriteFile(scratch + "/long_chain.dds",
                               ddsfixture::SolidDxt1(4, 4, 10, 10, 0xF800));
         VirtualFileSystem::AddToSearchPath(scratch);
-    }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
     }
 
     void SetUp() override
@@ -103,11 +96,8 @@ protected:
         }
     }
 
-    static Window* window;
     ResourceManager manager;
 };
-
-Window* GLResources::window = nullptr;
 
 TEST_F(GLResources, CompressedTextureDrawsItsColours)
 {
