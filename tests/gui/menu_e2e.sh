@@ -4,7 +4,8 @@
 # 800 / 1024 in the 800 x 600 window.
 #   TarnhalD: the boot-up window first; the cursor follows the pointer;
 #   Continue shows the main window; Credits and Close; the editor toggle; Exit
-#   ends with status 0.
+#   ends with status 0; in a second run Play switches to
+#   "scenes/enemy_test.cfo".
 #   Tarnhal: Play hides the menu and switches to "scenes/map.cfo".
 set -uo pipefail
 stage=$1
@@ -97,6 +98,20 @@ expect_pixel 422 539 is_grey "Editor again: the editor window hidden"
 click 228 394 # exit_button
 wait_exit 30
 [ "$EXIT_STATUS" = 0 ] || { cat "$scratch/debug.txt"; fail "Exit gave status $EXIT_STATUS"; }
+
+# Play in TarnhalD switches to the debug level.
+start_game "$bin" "$scratch/debug_play.txt" TarnhalD
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$scratch/debug_play.txt"; fail "no second TarnhalD window"; }
+expect_pixel 594 390 is_bootup "debug Play: the boot-up window"
+click 400 378
+expect_pixel 109 453 is_main "debug Play: the main window"
+click 228 206
+expect_pixel 109 453 is_grey "debug Play: the menu hidden"
+press_key "$window" q
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || fail "q after Play gave status $EXIT_STATUS"
+grep -q "scenes/enemy_test.cfo" "$scratch/debug_play.txt" || { cat "$scratch/debug_play.txt"; fail "no switch to scenes/enemy_test.cfo"; }
 
 # --- Tarnhal ---
 start_game "$bin" "$scratch/release.txt" Tarnhal
