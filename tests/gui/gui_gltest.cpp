@@ -184,7 +184,7 @@ TEST_F(GuiDrawing, ListRowsHighlightClipAndScrollColumn)
     picture.Save(std::string(TARNHAL_TEST_TMP) + "/gui_list.ppm");
 
     // Row 0 (virtual y 334..349) is a white band with dark text.
-    EXPECT_TRUE(Bright(picture.At(470, 264)));
+    EXPECT_TRUE(Bright(picture.At(440, 264)));
     const gltest::Box band = gltest::BrightBox(picture, 200, 323, 262, 465, 272);
     EXPECT_FALSE(band.empty);
     bool darkText = false;
@@ -202,6 +202,8 @@ TEST_F(GuiDrawing, ListRowsHighlightClipAndScrollColumn)
     const Rgb track = picture.At(473, 300);
     EXPECT_EQ(track.r + track.g, 0);
     EXPECT_TRUE(Near(track.b, 76)) << track.b;
+    // The up button's picture above it, lighter than the track.
+    EXPECT_FALSE(gltest::BrightBox(picture, 100, 467, 262, 477, 272).empty);
 
     glClear(GL_COLOR_BUFFER_BIT);
     layer.Render(nullptr);
@@ -209,7 +211,10 @@ TEST_F(GuiDrawing, ListRowsHighlightClipAndScrollColumn)
     list.AddItem("only");
     list.Render(nullptr);
     const Picture few(GL_BACK, ScreenWidth, ScreenHeight);
-    EXPECT_TRUE(Bright(few.At(473, 320)));
+    few.Save(std::string(TARNHAL_TEST_TMP) + "/gui_list_few.ppm");
+    // No track: the background's white quadrant (with a filtered edge).
+    const Rgb background = few.At(473, 320);
+    EXPECT_GT(background.r + background.g, 300);
 }
 
 TEST_F(GuiDrawing, CursorDrawsAtThePointerAndTintsInDebugMode)

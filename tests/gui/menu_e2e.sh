@@ -64,15 +64,19 @@ expect_pixel 594 390 is_bootup "the boot-up window"
 expect_pixel 109 453 is_grey "the main window hidden at start"
 
 # The cursor's tip follows the pointer over the background.
-xdotool mousemove --window "$window" 700 60
-for ((i = 0; i < 60; i++)); do
-  import -window "$window" "$shot" 2>/dev/null
-  [ "$(white_in 701 62 6 10)" -gt 5 ] && break
-  sleep 0.5
-done
-[ "$(white_in 701 62 6 10)" -gt 5 ] || fail "no cursor at the pointer"
-xdotool mousemove --window "$window" 700 500
-expect_pixel 700 500 is_grey "the background under the pointer's old place" # no trail
+expect_cursor_at() {
+  local x=$1 y=$2 i
+  xdotool mousemove --window "$window" "$x" "$y"
+  for ((i = 0; i < 60; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    [ "$(white_in $((x + 1)) $((y + 2)) 6 10)" -gt 5 ] && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  fail "no cursor at the pointer ($x, $y)"
+}
+expect_cursor_at 700 60
+expect_cursor_at 700 500
 [ "$(white_in 701 62 6 10)" = 0 ] || fail "the cursor stayed behind"
 
 click 400 378 # continue_button
