@@ -9,6 +9,11 @@
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
+#include "gui/CustomGuiLayer.h"
+#include "gui/GUIButton.h"
+#include "gui/GUIImage.h"
+#include "gui/GUIList.h"
+#include "gui/GUIWindow.h"
 #include "platform/ConsoleColour.h"
 #include "render/CgProgram.h"
 #include "render/CgRuntime.h"
@@ -125,6 +130,11 @@ bool RunFrame(SceneManager* sceneManager, Window* window)
 void RegisterTypes(SceneManager* sceneManager)
 {
     sceneManager->RegisterType<SceneManager>();
+    sceneManager->RegisterType<CustomGuiLayer>();
+    sceneManager->RegisterType<GUIWindow>();
+    sceneManager->RegisterType<GUIButton>();
+    sceneManager->RegisterType<GUIImage>();
+    sceneManager->RegisterType<GUIList>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
