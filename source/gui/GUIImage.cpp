@@ -5,6 +5,7 @@
 #include "core/SceneManager.h"
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
+#include "render/LoadingScreen.h"
 #include "gui/WidgetDrawing.h"
 
 GUIImage::GUIImage() = default;
