@@ -6,6 +6,7 @@
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
+#include "game/StaticGeometry.h"
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
@@ -18,6 +19,7 @@
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
+#include "scene.h"
 
 namespace {
 
@@ -125,6 +127,8 @@ bool RunFrame(SceneManager* sceneManager, Window* window)
 void RegisterTypes(SceneManager* sceneManager)
 {
     sceneManager->RegisterType<SceneManager>();
+    sceneManager->RegisterType<Scene>();
+    sceneManager->RegisterType<StaticGeometry>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
