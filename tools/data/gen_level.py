@@ -131,9 +131,9 @@ def drop_picture(size=16):
             dx = (x + 0.5 - size / 2) / (size / 2)
             dy = (y + 0.5 - size / 2) / (size / 2)
             # A thin vertical streak, soft at its edges.
-            r = math.sqrt((dx * 4.0) ** 2 + dy ** 2)
+            r = math.sqrt((dx * 2.5) ** 2 + dy ** 2)
             a = max(0.0, 1.0 - r)
-            pixels.append((200, 215, 255, int(round(255 * a * a))))
+            pixels.append((200, 215, 255, int(round(255 * a))))
     return size, size, pixels
 
 
