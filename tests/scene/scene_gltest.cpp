@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -152,4 +153,42 @@ TEST_F(SceneGL, TheDebugViewDrawsTheGridAndAxes)
     const Picture plain(GL_BACK, ScreenWidth, ScreenHeight);
     EXPECT_TRUE(IsClear(plain.At(ScreenWidth / 2 + 3, ScreenHeight / 2 + 3)));
     EXPECT_TRUE(IsClear(plain.At(ScreenWidth / 4, ScreenHeight / 2)));
+}
+
+// The level's scene file as the game builds it: every resource it names
+// loads, the tree holds the Scene and its props, and a frame shows the sky
+// (with the rain in front of it) rather than the clear colour.
+TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    StartSound();
+    r_particle_rain = true;
+    r_particle_rain_size = 2000;
+    CfoDocument document;
+    ASSERT_TRUE(document.Load("scenes/map.cfo"));
+    testing::internal::CaptureStdout();
+    manager->ParseScene(&document, manager.get());
+    manager->RegisterScene(manager.get());
+    for (int i = 0; i < 3; ++i)
+        RunFrame(manager.get(), nullptr);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("Could not load resource"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("not found"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("'Scene'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("'StaticGeometry'"), std::string::npos) << printed;
+
+    Scene* level = static_cast<Scene*>(manager->FindEntity("game_scene"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 3u);
+    EXPECT_EQ(level->GetCameraPath().GetFrameCount(), 40);
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    picture.Save(std::string(TARNHAL_TEST_TMP) + "/scene_level.ppm");
+    for (int y = 5; y < ScreenHeight; y += ScreenHeight / 8)
+        for (int x = 5; x < ScreenWidth; x += ScreenWidth / 8) {
+            const Rgb c = picture.At(x, y);
+            const bool grey = c.r >= 75 && c.r <= 78 && c.g == c.r && c.b == c.r;
+            EXPECT_FALSE(grey) << x << ", " << y;
+        }
+    manager->DestroyScene(0, manager.get());
+    r_particle_rain_size = 10000;
 }
