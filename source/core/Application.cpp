@@ -6,6 +6,7 @@
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
+#include "game/StaticGeometry.h"
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
@@ -23,6 +24,7 @@
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
+#include "scene.h"
 
 namespace {
 
@@ -135,6 +137,8 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIButton>();
     sceneManager->RegisterType<GUIImage>();
     sceneManager->RegisterType<GUIList>();
+    sceneManager->RegisterType<Scene>();
+    sceneManager->RegisterType<StaticGeometry>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");

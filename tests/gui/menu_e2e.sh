@@ -22,6 +22,8 @@ shot="$scratch/shot.png"
 is_grey() { [ "$1" -ge 70 ] && [ "$1" -le 84 ] && [ "$2" -ge 70 ] && [ "$2" -le 84 ] && [ "$3" -ge 70 ] && [ "$3" -le 84 ]; }
 is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }           # dark blue picture
 is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }   # green picture
+# Once the menu is hidden: the level (or the grey clear colour), no menu picture.
+not_menu() { ! is_main "$@" && ! is_bootup "$@"; }
 is_credits() { [ "$1" -gt 60 ] && [ "$3" -gt 60 ] && [ "$2" -lt 50 ]; } # purple picture
 # A button, grey-blue, or orange while it counts as under the pointer (a
 # hidden button keeps the state it had when it was hidden).
@@ -125,9 +127,10 @@ expect_pixel 594 390 is_bootup "release: the boot-up window"
 click 400 378
 expect_pixel 109 453 is_main "release: the main window"
 click 228 206 # play_button
-expect_pixel 109 453 is_grey "Play: the menu hidden"
+expect_pixel 109 453 not_menu "Play: the menu hidden"
 press_key "$window" F4
 wait_exit 30
 [ "$EXIT_STATUS" = 0 ] || fail "F4 after Play gave status $EXIT_STATUS"
-grep -q "scenes/map.cfo" "$bin/stdout.txt" || { cat "$bin/stdout.txt"; fail "no switch to scenes/map.cfo"; }
+# The level's entity lines, or the loader naming the file while it is missing.
+grep -q "^ 'Scene'\|scenes/map.cfo" "$bin/stdout.txt" || { cat "$bin/stdout.txt"; fail "no switch to scenes/map.cfo"; }
 echo "ok"
