@@ -27,9 +27,9 @@ class ABTTree
 {
 public:
     // Ranges per multi-draw call.
-    static const unsigned int MaxDrawRanges = 500;
+    static constexpr unsigned int MaxDrawRanges = 500;
     // Vertices one buffer's 16-bit indices reach.
-    static const unsigned int MaxBufferVertices = 65536;
+    static constexpr unsigned int MaxBufferVertices = 65536;
 
     ABTTree();
     // Deletes the buffer objects and display lists while a context is current.

@@ -42,7 +42,7 @@ class ABTTreeBuilder
 {
 public:
     // The deepest tree built, whatever the caller asks for.
-    static const unsigned int MaxDepthCap = 32;
+    static constexpr unsigned int MaxDepthCap = 32;
 
     ABTTreeBuilder();
 
