@@ -2,16 +2,19 @@
 #include "../render/DdsFixture.h"
 #include "ABTTestSupport.h"
 
+#include "core/CfoDocument.h"
 #include "core/CfoNode.h"
 #include "gl/Window.h"
 #include "render/Frustum.h"
 #include "render/TextureDDS.h"
 #include "resources/ResourceManager.h"
 #include "world/ABTTree.h"
+#include "world/WorldGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -260,4 +263,57 @@ TEST_F(ABTTreeGL, TheOtherDrawingPathsDrawTheQuads)
     tree.DebugDrawBoxes();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("node 0 parent -1 size 4.000000"),
               std::string::npos);
+}
+
+// The generated level: its fragment builds the ABT file by the working-folder
+// name, the tree loads it by the search-path name and draws floor, walls and
+// props from above.
+TEST_F(ABTTreeGL, TheGeneratedLevelBuildsLoadsAndDraws)
+{
+    gltest::MountData();
+    const std::string work = abttest::MountScratch("level");
+    ASSERT_EQ(std::system(("mkdir -p '" + work + "/data'").c_str()), 0);
+    CfoDocument scene;
+    ASSERT_TRUE(scene.Load("scenes/level_geometry.cfo"));
+    const CfoNode* description = scene.FindChild("WorldGeometry");
+    ASSERT_NE(description, nullptr);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    WorldGeometry world;
+    testing::internal::CaptureStdout();
+    world.BuildABT(description->FindChild("ABTBuilder"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("VXS loader"), std::string::npos) << out;
+    VirtualFileSystem::AddToSearchPath(work + "/data");
+    std::string file;
+    ASSERT_TRUE(description->ReadString("file", &file));
+
+    ABTTree tree;
+    LoadTree(tree, file.c_str());
+    EXPECT_GT(tree.GetNodes().size(), 7u);
+    EXPECT_EQ(tree.GetMaterialNames().size(), 5u);
+    camera.eye = KVector3(0, -60, 220);
+    camera.target = KVector3(0, 0, 0);
+    camera.up = KVector3(0, 0, 1);
+    camera.Apply();
+    camera.Update();
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    tree.Render(&camera, 1);
+    glDisable(GL_DEPTH_TEST);
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    picture.Save(TARNHAL_TEST_TMP "/abt_level.ppm"); // for a person to look at
+    EXPECT_GE(tree.drawCalls, 5u);
+    // The middle of the view is floor; cut faces may leave hairline cracks.
+    int lit = 0, samples = 0;
+    for (int y = ScreenHeight / 3; y < 2 * ScreenHeight / 3; y += 8)
+        for (int x = ScreenWidth / 3; x < 2 * ScreenWidth / 3; x += 8) {
+            const Rgb c = picture.At(x, y);
+            lit += c.r + c.g + c.b > 60;
+            ++samples;
+        }
+    EXPECT_GE(lit * 100, samples * 98);
 }
