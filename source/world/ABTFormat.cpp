@@ -3,6 +3,7 @@
 #include "core/CfoNode.h"
 #include "platform/LocalTime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -58,31 +59,46 @@ bool IsWritableName(const std::string& name)
     return name.find("//") == std::string::npos && name.find("/*") == std::string::npos;
 }
 
-void AppendFixed(std::string& out, float value)
+namespace {
+
+// Writes "%f" of the value at p (at most 48 characters for magnitudes below
+// 9e12) and returns the end; larger values and NaN go through printf.
+char* WriteFixed(char* p, float value)
 {
     const double v = value;
     // A float times 10^6 needs at most 38 significant bits, so the product is
     // exact in a double and rounding it to an integer rounds as printf does.
     if (!(std::fabs(v) < 9.0e12)) {
-        char text[64];
         locale_t previous = uselocale(CLocale());
-        std::snprintf(text, sizeof text, "%f", v);
+        const int n = std::snprintf(p, 64, "%f", v);
         uselocale(previous);
-        out += text;
-        return;
+        return p + (n > 0 ? std::min(n, 63) : 0);
     }
-    const std::uint64_t scaled = static_cast<std::uint64_t>(std::fabs(std::nearbyint(v * 1.0e6)));
+    std::uint64_t scaled = static_cast<std::uint64_t>(std::fabs(std::nearbyint(v * 1.0e6)));
     if (std::signbit(v))
-        out += '-';
-    AppendDigits(out, scaled / 1000000);
-    out += '.';
-    std::uint64_t fraction = scaled % 1000000;
-    char digits[6];
-    for (int i = 5; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+        *p++ = '-';
+    char digits[24];
+    int n = 0;
+    for (int i = 0; i < 6; ++i) {
+        digits[n++] = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
     }
-    out.append(digits, 6);
+    digits[n++] = '.';
+    do {
+        digits[n++] = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    while (n > 0)
+        *p++ = digits[--n];
+    return p;
+}
+
+} // namespace
+
+void AppendFixed(std::string& out, float value)
+{
+    char text[72];
+    out.append(text, WriteFixed(text, value));
 }
 
 void AppendInt(std::string& out, long value)
@@ -278,13 +294,20 @@ void ABTWriter::Vertex(const ABTVertex& v)
     const float f[11] = {v.position.x, v.position.y, v.position.z, v.normal.x,
                          v.normal.y,   v.normal.z,   v.texCoord.x, v.texCoord.y,
                          v.colour.x,   v.colour.y,   v.colour.z};
-    mText += "\t{";
+    char line[11 * 72 + 16];
+    char* p = line;
+    *p++ = '\t';
+    *p++ = '{';
     for (int i = 0; i < 11; ++i) {
-        ABTFormat::AppendFixed(mText, f[i]);
+        p = ABTFormat::WriteFixed(p, f[i]);
         if (i < 10)
-            mText += i == 2 || i == 5 || i == 7 ? ", " : ",";
+            *p++ = ',';
+        if (i == 2 || i == 5 || i == 7)
+            *p++ = ' ';
     }
-    mText += "}\n";
+    *p++ = '}';
+    *p++ = '\n';
+    mText.append(line, p);
     FlushIfLarge();
 }
 
