@@ -13,12 +13,16 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 namespace abttest {
 
 // A fresh folder under the test scratch space, mounted on the search path.
 inline std::string MountScratch(const std::string& name)
 {
-    const std::string folder = std::string(TARNHAL_TEST_TMP) + "/world_" + name;
+    // One folder per process: tests run in parallel processes.
+    const std::string folder =
+        std::string(TARNHAL_TEST_TMP) + "/world_" + name + "_" + std::to_string(getpid());
     std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
     VirtualFileSystem::AddToSearchPath(folder);
     return folder;

@@ -51,14 +51,12 @@ std::string QuadRow(int quads, float x0, float side, int materials)
     return text + "}\n";
 }
 
-class ABTTreeGL : public ::testing::Test
+class ABTTreeGL : public gltest::WindowTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
+        OpenWindow();
         StoreElementLimits();
         folder = new std::string(abttest::MountScratch("gl"));
         // Red and green, full mipmap chains of a 4 x 4 image.
@@ -70,8 +68,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        delete window;
-        window = nullptr;
+        CloseWindow();
         delete folder;
     }
     void SetUp() override { manager.RegisterConstructor<TextureDDS>("dds"); }
@@ -113,13 +110,11 @@ protected:
                           static_cast<int>(ScreenHeight / 2 - y * scale));
     }
 
-    static Window* window;
     static std::string* folder;
     ResourceManager manager;
     Frustum camera;
 };
 
-Window* ABTTreeGL::window = nullptr;
 std::string* ABTTreeGL::folder = nullptr;
 
 } // namespace
