@@ -6,9 +6,15 @@
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
+#include "game/StaticGeometry.h"
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
+#include "gui/CustomGuiLayer.h"
+#include "gui/GUIButton.h"
+#include "gui/GUIImage.h"
+#include "gui/GUIList.h"
+#include "gui/GUIWindow.h"
 #include "platform/ConsoleColour.h"
 #include "render/CgProgram.h"
 #include "render/CgRuntime.h"
@@ -19,6 +25,7 @@
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
+#include "scene.h"
 
 namespace {
 
@@ -126,6 +133,13 @@ bool RunFrame(SceneManager* sceneManager, Window* window)
 void RegisterTypes(SceneManager* sceneManager)
 {
     sceneManager->RegisterType<SceneManager>();
+    sceneManager->RegisterType<CustomGuiLayer>();
+    sceneManager->RegisterType<GUIWindow>();
+    sceneManager->RegisterType<GUIButton>();
+    sceneManager->RegisterType<GUIImage>();
+    sceneManager->RegisterType<GUIList>();
+    sceneManager->RegisterType<Scene>();
+    sceneManager->RegisterType<StaticGeometry>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");

@@ -75,12 +75,12 @@ pixel() {
 }
 
 # Why a picture of WIDTHxHEIGHT does not show the cleared grey frame; empty
-# when it does.
+# when it does. Sampled along the edges: the start menu covers the middle.
 cleared_frame_problem() {
   local shot=$1 width=$2 height=$3 size p
   size=$(identify -format '%wx%h' "$shot" 2>/dev/null)
   [ "$size" = "${width}x${height}" ] || { echo "screenshot is $size, not ${width}x${height}"; return; }
-  for p in "10 10" "$((width / 2)) $((height / 2))" "$((width - 10)) $((height - 10))"; do
+  for p in "10 10" "$((width / 2)) 10" "$((width - 10)) $((height - 10))"; do
     read -r r g b <<<"$(pixel "$shot" $p)"
     for c in $r $g $b; do
       [ "$c" -ge 74 ] && [ "$c" -le 79 ] || { echo "pixel ($p) is $r $g $b, not the grey clear colour"; return; }

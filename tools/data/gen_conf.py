@@ -4,12 +4,15 @@ root given as the first argument:
 
   conf_pc.cfo        release configuration (read by Tarnhal, edited by the launcher)
   conf_pc_d.cfo      debug configuration (read by TarnhalD)
-  scenes/start.cfo   the small scene both configurations require
+  scenes/start.cfo   the start scene both configurations require: the main menu
 
 Deterministic: the same bytes on every run.
 """
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from menu_layout import menu_lines  # noqa: E402
 
 WINDOW = [
     ("fullscreen", "0"),
@@ -58,10 +61,11 @@ def configuration(title, settings):
 
 def start_scene():
     lines = [
-        "// Start scene: the level entities and the GUI layers hang here as they",
-        "// are added to the game.",
+        "// Start scene: the GUI layers, which outlive level changes. The level",
+        "// itself is loaded when the menu's Play is clicked.",
         "r_animation_hz=60;",
     ]
+    lines += menu_lines()
     return "\n".join(lines) + "\n"
 
 

@@ -67,8 +67,8 @@ def tga_bytes(width, height, pixels, rle):
 
 
 def cursor(size):
-    """A pointer arrow with its tip at the picture's top left. GUI quads put
-    the last stored row at the top, so the rows are stored bottom to top."""
+    """A pointer arrow with its tip at the picture's top left, the hot spot.
+    GUI quads put the first stored row at the top."""
     scale = 4
     big = size * scale
     img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
@@ -77,7 +77,7 @@ def cursor(size):
     ImageDraw.Draw(img).polygon(arrow, fill=(255, 255, 255, 255), outline=(20, 20, 20, 255))
     draw = ImageDraw.Draw(img)
     draw.line(arrow + [arrow[0]], fill=(20, 20, 20, 255), width=scale + 2)
-    img = img.resize((size, size), Image.BOX).transpose(Image.FLIP_TOP_BOTTOM)
+    img = img.resize((size, size), Image.BOX)
     return list(img.getdata())
 
 

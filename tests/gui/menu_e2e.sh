@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The main menu in both staged programs, driven with real X input. Click points
+# come from the menu's layout (tools/data/menu_layout.py): virtual units x
+# 800 / 1024 in the 800 x 600 window.
+#   TarnhalD: the boot-up window first; the cursor follows the pointer;
+#   Continue shows the main window; Credits and Close; the editor toggle; Exit
+#   ends with status 0; in a second run Play switches to
+#   "scenes/enemy_test.cfo".
+#   Tarnhal: Play hides the menu and switches to "scenes/map.cfo".
+set -uo pipefail
+stage=$1
+scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../core/game_lib.sh"
+on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
+
+stage_copy "$stage" "$scratch"
+bin="$scratch/bin"
+shot="$scratch/shot.png"
+
+# Colour tests on "R G B".
+is_grey() { [ "$1" -ge 70 ] && [ "$1" -le 84 ] && [ "$2" -ge 70 ] && [ "$2" -le 84 ] && [ "$3" -ge 70 ] && [ "$3" -le 84 ]; }
+is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }           # dark blue picture
+is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }   # green picture
+# Once the menu is hidden: the level (or the grey clear colour), no menu picture.
+not_menu() { ! is_main "$@" && ! is_bootup "$@"; }
+is_credits() { [ "$1" -gt 60 ] && [ "$3" -gt 60 ] && [ "$2" -lt 50 ]; } # purple picture
+# A button, grey-blue, or orange while it counts as under the pointer (a
+# hidden button keeps the state it had when it was hidden).
+is_button() {
+  { [ "$3" -ge $(($2 - 5)) ] && [ "$1" -gt 50 ] && [ "$2" -gt 50 ]; } ||
+    { [ "$1" -gt 150 ] && [ "$2" -gt 80 ] && [ "$3" -lt 80 ]; }
+}
+is_box() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }     # framed box, dark blue
+
+# Waits until the pixel at X Y passes TEST; fails naming WHAT after 30 s.
+expect_pixel() {
+  local x=$1 y=$2 test=$3 what=$4 i rgb
+  for ((i = 0; i < 60; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    rgb=$(pixel "$shot" "$x" "$y")
+    # shellcheck disable=SC2086
+    $test $rgb && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  fail "$what: pixel ($x, $y) is $rgb"
+}
+
+# Number of white pixels in a W x H box at X Y of the last shot.
+white_in() {
+  convert "$shot" -crop "$3x$4+$1+$2" +repage -fx "r>0.85&&g>0.85&&b>0.85" -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+# --- TarnhalD ---
+start_game "$bin" "$scratch/debug.txt" TarnhalD
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$scratch/debug.txt"; fail "no TarnhalD window"; }
+expect_pixel 594 390 is_bootup "the boot-up window"
+expect_pixel 109 453 is_grey "the main window hidden at start"
+
+# The cursor's tip follows the pointer over the background.
+expect_cursor_at() {
+  local x=$1 y=$2 i
+  xdotool mousemove --window "$window" "$x" "$y"
+  for ((i = 0; i < 60; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    [ "$(white_in $((x + 1)) $((y + 2)) 6 10)" -gt 5 ] && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  fail "no cursor at the pointer ($x, $y)"
+}
+expect_cursor_at 700 60
+expect_cursor_at 700 500
+[ "$(white_in 701 62 6 10)" = 0 ] || fail "the cursor stayed behind"
+
+click 400 378 # continue_button
+expect_pixel 109 453 is_main "Continue: the main window"
+expect_pixel 594 390 is_grey "Continue: the boot-up window hidden"
+
+click 228 269 # credits_button
+expect_pixel 422 375 is_credits "Credits: the credits window"
+expect_pixel 150 206 is_main "Credits: play_button hidden"
+expect_pixel 150 269 is_main "Credits: credits_button hidden"
+expect_pixel 150 394 is_main "Credits: exit_button hidden"
+expect_pixel 150 331 is_button "Credits: open_editor_button stays"
+
+click 580 362 # credits_close_button
+expect_pixel 422 375 is_grey "Close: the credits window hidden"
+for y in 206 269 394; do expect_pixel 150 $y is_button "Close: the button at y $y back"; done
+
+click 228 331 # open_editor_button
+expect_pixel 422 539 is_box "Editor: the editor window"
+click 228 331
+expect_pixel 422 539 is_grey "Editor again: the editor window hidden"
+
+click 228 394 # exit_button
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || { cat "$scratch/debug.txt"; fail "Exit gave status $EXIT_STATUS"; }
+
+# Play in TarnhalD switches to the debug level.
+start_game "$bin" "$scratch/debug_play.txt" TarnhalD
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$scratch/debug_play.txt"; fail "no second TarnhalD window"; }
+expect_pixel 594 390 is_bootup "debug Play: the boot-up window"
+click 400 378
+expect_pixel 109 453 is_main "debug Play: the main window"
+click 228 206
+expect_pixel 109 453 is_grey "debug Play: the menu hidden"
+press_key "$window" q
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || fail "q after Play gave status $EXIT_STATUS"
+grep -q "scenes/enemy_test.cfo" "$scratch/debug_play.txt" || { cat "$scratch/debug_play.txt"; fail "no switch to scenes/enemy_test.cfo"; }
+
+# --- Tarnhal ---
+start_game "$bin" "$scratch/release.txt" Tarnhal
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
+expect_pixel 594 390 is_bootup "release: the boot-up window"
+click 400 378
+expect_pixel 109 453 is_main "release: the main window"
+click 228 206 # play_button
+expect_pixel 109 453 not_menu "Play: the menu hidden"
+press_key "$window" F4
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || fail "F4 after Play gave status $EXIT_STATUS"
+# The level's entity lines, or the loader naming the file while it is missing.
+grep -q "^ 'Scene'\|scenes/map.cfo" "$bin/stdout.txt" || { cat "$bin/stdout.txt"; fail "no switch to scenes/map.cfo"; }
+echo "ok"

@@ -1,0 +1,58 @@
+"""The main menu's scene text, for the start scene that gen_conf.py writes.
+
+Every pos is relative to the parent element, in the 1024 x 768 virtual screen
+(y down); the layer sits at the screen's centre under the scene manager.
+The end-to-end tests click at these places (virtual units x 800 / 1024).
+"""
+
+BUTTON = 'image_normal="resources/textures/gui/button.dds"; image_selected="resources/textures/gui/button_s.dds";'
+
+# name, pos, size, label
+BOOTUP_BUTTONS = [("continue_button", (0, 100), (220, 56), "Continue")]
+MAIN_BUTTONS = [
+    ("play_button", (0, -120), (240, 56), "Play"),
+    ("credits_button", (0, -40), (240, 56), "Credits"),
+    ("open_editor_button", (0, 40), (240, 56), "Editor"),
+    ("exit_button", (0, 120), (240, 56), "Exit"),
+]
+CREDITS_BUTTONS = [("credits_close_button", (0, 140), (180, 48), "Close")]
+EDITOR_BUTTONS = [
+    ("load_scene_button", (-100, 20), (180, 48), "Load scene"),
+    ("delete_button", (100, 20), (180, 48), "Delete player"),
+]
+
+# name, pos, size, visible, picture (None: the framed box), buttons
+WINDOWS = [
+    ("bootup_window", (0, 0), (560, 320), 1, "resources/textures/gui/bootup_window.dds", BOOTUP_BUTTONS),
+    ("main_window", (-220, 0), (360, 440), 0, "resources/textures/gui/main_window.dds", MAIN_BUTTONS),
+    ("credits_window", (230, -60), (440, 360), 0, "resources/textures/gui/credits_window.dds", CREDITS_BUTTONS),
+    ("editor_window", (230, 250), (440, 150), 0, None, EDITOR_BUTTONS),
+]
+
+LAYER_Z = 100
+# Above every number the layer hands out (LAYER_Z plus one per element).
+CURSOR_Z = 1000
+
+
+def _v(pair):
+    return f"{pair[0]},{pair[1]}"
+
+
+def menu_lines(indent=""):
+    t = indent + "\t"
+    lines = [
+        f"{indent}CustomGuiLayer={{",
+        f'{t}name="MainGUILayer";',
+        f"{t}pos=512,384;",
+        f"{t}visible=1;",
+        f"{t}z_index={LAYER_Z};",
+        f'{t}GUICursor={{ size=32,32; z_index={CURSOR_Z}; image="resources/textures/gui/cursor.dds"; }}',
+    ]
+    for name, pos, size, visible, picture, buttons in WINDOWS:
+        image = f' image="{picture}";' if picture else ""
+        lines.append(f'{t}GUIWindow={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; visible={visible};{image}')
+        for bname, bpos, bsize, label in buttons:
+            lines.append(f'{t}\tGUIButton={{ name="{bname}"; pos={_v(bpos)}; size={_v(bsize)}; text="{label}"; {BUTTON} }}')
+        lines.append(f"{t}}}")
+    lines.append(f"{indent}}}")
+    return lines
