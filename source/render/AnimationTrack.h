@@ -1,26 +1,13 @@
 #ifndef TARNHAL_RENDER_ANIMATIONTRACK_H
 #define TARNHAL_RENDER_ANIMATIONTRACK_H
 
-#include "math/kquaternion.h"
-#include "math/kvector3.h"
+#include "render/AnimationTrackFile.h"
 
 #include <string>
 #include <vector>
 
-struct PositionKey
-{
-    int frame = 0;
-    KVector3 position = KVector3(0.0f, 0.0f, 0.0f);
-};
-
-// The rotation is the inverse of the bone's local rotation at that frame.
-struct RotationKey
-{
-    int frame = 0;
-    KQuaternion rotation = KQuaternion::IDENTITY;
-};
-
 // The keys of one bone in a skeletal animation, found by the bone's name.
+// A rotation key is the inverse of the bone's local rotation at its frame.
 // Rotation keys are sorted by frame; position keys keep the file's order and
 // nothing samples them.
 struct AnimationTrack
