@@ -12,6 +12,7 @@
 #include "gl/Window.h"
 #include "gui/CustomGuiLayer.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIFileWindow.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
 #include "gui/GUIWindow.h"
@@ -138,6 +139,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIButton>();
     sceneManager->RegisterType<GUIImage>();
     sceneManager->RegisterType<GUIList>();
+    sceneManager->RegisterType<GUIFileWindow>();
     sceneManager->RegisterType<Scene>();
     sceneManager->RegisterType<StaticGeometry>();
 

@@ -5,6 +5,7 @@
 #include "core/CfoDocument.h"
 #include "gui/CustomGuiLayer.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIFileWindow.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
 #include "gui/GUIWindow.h"
@@ -87,6 +88,7 @@ GuiScene::GuiScene() : manager(new SceneManager()), holder(new Entity()), now(0.
     manager->RegisterType<GUIButton>();
     manager->RegisterType<GUIImage>();
     manager->RegisterType<GUIList>();
+    manager->RegisterType<GUIFileWindow>();
     manager->RegisterType<Marker>();
     holder->SetParent(manager.get());
     manager->AddChild(holder);

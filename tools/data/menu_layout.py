@@ -29,6 +29,15 @@ WINDOWS = [
     ("editor_window", (230, 250), (440, 150), 0, None, EDITOR_BUTTONS),
 ]
 
+# The scene file dialog, opened by "load_scene_button": a framed box with the
+# folder list and its two buttons. name, pos, size; then its children.
+FILE_DIALOG = ("file_open_scene", (230, -80), (440, 340))
+FILE_LIST = ("file_list", (0, -10), (400, 260))
+FILE_BUTTONS = [
+    ("open_file_button", (-100, 140), (160, 36), "Open"),
+    ("cancel_file_button", (100, 140), (160, 36), "Cancel"),
+]
+
 LAYER_Z = 100
 # Above every number the layer hands out (LAYER_Z plus one per element).
 CURSOR_Z = 1000
@@ -54,5 +63,12 @@ def menu_lines(indent=""):
         for bname, bpos, bsize, label in buttons:
             lines.append(f'{t}\tGUIButton={{ name="{bname}"; pos={_v(bpos)}; size={_v(bsize)}; text="{label}"; {BUTTON} }}')
         lines.append(f"{t}}}")
+    name, pos, size = FILE_DIALOG
+    lines.append(f'{t}GUIFileWindow={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; visible=0;')
+    name, pos, size = FILE_LIST
+    lines.append(f'{t}\tGUIList={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; }}')
+    for bname, bpos, bsize, label in FILE_BUTTONS:
+        lines.append(f'{t}\tGUIButton={{ name="{bname}"; pos={_v(bpos)}; size={_v(bsize)}; text="{label}"; {BUTTON} }}')
+    lines.append(f"{t}}}")
     lines.append(f"{indent}}}")
     return lines
