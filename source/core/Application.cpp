@@ -16,6 +16,7 @@
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
 #include "gui/GUIWindow.h"
+#include "gui/GameGuiLayer.h"
 #include "platform/ConsoleColour.h"
 #include "render/CgProgram.h"
 #include "render/CgRuntime.h"
@@ -135,6 +136,7 @@ void RegisterTypes(SceneManager* sceneManager)
 {
     sceneManager->RegisterType<SceneManager>();
     sceneManager->RegisterType<CustomGuiLayer>();
+    sceneManager->RegisterType<GameGuiLayer>();
     sceneManager->RegisterType<GUIWindow>();
     sceneManager->RegisterType<GUIButton>();
     sceneManager->RegisterType<GUIImage>();

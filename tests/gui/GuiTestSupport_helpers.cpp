@@ -9,6 +9,7 @@
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
 #include "gui/GUIWindow.h"
+#include "gui/GameGuiLayer.h"
 
 int Marker::Deleted = 0;
 
@@ -89,6 +90,7 @@ GuiScene::GuiScene() : manager(new SceneManager()), holder(new Entity()), now(0.
     manager->RegisterType<GUIImage>();
     manager->RegisterType<GUIList>();
     manager->RegisterType<GUIFileWindow>();
+    manager->RegisterType<GameGuiLayer>();
     manager->RegisterType<Marker>();
     holder->SetParent(manager.get());
     manager->AddChild(holder);
