@@ -4,8 +4,12 @@
 Under the data root given as the first argument: resources/videos/intro.m1v,
 three seconds at 25 frames/s, 320 x 240: the title over a rainy street at night.
 Under tests/render/fixtures/: solid.m1v (12 frames of 64 x 48, each one solid
-colour of COLOURS), solid_truncated.m1v (cut inside a picture) and
-solid_noend.m1v (without the sequence end code).
+colour of COLOURS), solid_truncated.m1v (cut inside a picture),
+solid_noend.m1v (without the sequence end code), tiny.m1v (4 frames of
+32 x 16), two_sizes.m1v (solid.m1v without its end code, then tiny.m1v) and
+not_a_video.m1v (text, no picture).
+Under fuzz/video/corpus/: seeds for the decoding fuzz target, among them a
+clip whose sides are no multiple of 16.
 
 Frames are drawn here and encoded by ffmpeg as MPEG-1 elementary streams with a
 fixed quantiser and GOP, bit-exact and single-threaded, so a second run gives
@@ -139,6 +143,17 @@ def main():
     # Cut in the middle of a picture, well past the first GOP.
     write(os.path.join(fixtures, "solid_truncated.m1v"), solid[: len(solid) * 2 // 3 + 7])
     write(os.path.join(fixtures, "solid_noend.m1v"), solid[: -len(END_CODE)])
+    tiny = encode([Image.new("RGB", (32, 16), colour) for colour in COLOURS[:4]], 32, 16,
+                  qscale=2, gop=6)
+    write(os.path.join(fixtures, "tiny.m1v"), tiny)
+    write(os.path.join(fixtures, "two_sizes.m1v"), solid[: -len(END_CODE)] + tiny)
+    write(os.path.join(fixtures, "not_a_video.m1v"), b"no picture in here\n" * 600)
+
+    corpus = os.path.join(repository, "fuzz", "video", "corpus")
+    write(os.path.join(corpus, "tiny.m1v"), tiny)
+    write(os.path.join(corpus, "truncated.m1v"), tiny[: len(tiny) // 2])
+    odd = [Image.new("RGB", (40, 24), colour) for colour in COLOURS[4:7]]
+    write(os.path.join(corpus, "odd_size.m1v"), encode(odd, 40, 24, qscale=4, gop=3))
 
     write(os.path.join(root, "resources", "videos", "intro.m1v"),
           encode(intro_frames(), INTRO_W, INTRO_H, qscale=10, gop=25))
