@@ -64,7 +64,7 @@ VideoStream::VideoStream(VideoTextureSink* sink)
     : mDisplayTexture(0), mReadBufferSize(0), mTexturesMade(false), mLastTime(0.0f),
       mFramePeriod(0.04f), mState(StateBuffering), mWidth(0), mHeight(0), mDecoder(nullptr),
       mInfo(nullptr), mSink(sink), mOpenChunk{}, mDecoderReadsReadBuffer(false),
-      mEndCodeFed(false), mEndCode{0x00, 0x00, 0x01, 0xB7}
+      mEndCodeFed(false), mEndCode{0x00, 0x00, 0x01, 0xB7}, mConvertedWidth(0), mConvertedHeight(0)
 {
     mCursor = mReady.end();
 }
@@ -88,6 +88,29 @@ void VideoStream::CloseDecoder()
     mDecoder = nullptr;
     mInfo = nullptr;
     mDecoderReadsReadBuffer = false;
+    mDecoded.clear();
+}
+
+int VideoStream::Parse()
+{
+    const int state = mpeg2_parse(mDecoder);
+    if (state == STATE_SEQUENCE) {
+        // Selecting the converter makes new frame buffers of this size.
+        mDecoded.clear();
+        mConvertedWidth = static_cast<int>(mInfo->sequence->width);
+        mConvertedHeight = static_cast<int>(mInfo->sequence->height);
+    } else if (state == STATE_PICTURE && mInfo->current_fbuf != nullptr) {
+        const DecodedBuffer decoded{mInfo->current_fbuf, mInfo->current_fbuf->buf[0]};
+        bool known = false;
+        for (const DecodedBuffer& d : mDecoded)
+            known = known || (d.buffer == decoded.buffer && d.pixels == decoded.pixels);
+        if (!known) {
+            if (mDecoded.size() >= 8)
+                mDecoded.erase(mDecoded.begin());
+            mDecoded.push_back(decoded);
+        }
+    }
+    return state;
 }
 
 bool VideoStream::Open(std::string fileName, int poolCount)
@@ -108,7 +131,7 @@ bool VideoStream::Open(std::string fileName, int poolCount)
     mInfo = mpeg2_info(mDecoder);
 
     for (;;) {
-        switch (mpeg2_parse(mDecoder)) {
+        switch (Parse()) {
         case STATE_BUFFER: {
             const bool endWasFed = mEndCodeFed;
             if (Feed(mOpenChunk, OpenChunkSize) == 0 && endWasFed) {
@@ -180,8 +203,22 @@ int VideoStream::Feed(unsigned char* buffer, int capacity)
 
 bool VideoStream::PictureReady() const
 {
-    return mInfo != nullptr && mInfo->display_fbuf != nullptr && mInfo->sequence != nullptr &&
-           mInfo->display_fbuf->buf[0] != nullptr;
+    if (mInfo == nullptr || mInfo->display_fbuf == nullptr || mInfo->sequence == nullptr ||
+        static_cast<int>(mInfo->sequence->width) != mConvertedWidth ||
+        static_cast<int>(mInfo->sequence->height) != mConvertedHeight)
+        return false;
+    // The buffer is compared before it is read: a stale one may point anywhere.
+    bool filled = false;
+    for (const DecodedBuffer& d : mDecoded)
+        filled = filled || d.buffer == mInfo->display_fbuf;
+    if (!filled)
+        return false;
+    const unsigned char* pixels = mInfo->display_fbuf->buf[0];
+    for (const DecodedBuffer& d : mDecoded) {
+        if (d.buffer == mInfo->display_fbuf && d.pixels == pixels && pixels != nullptr)
+            return true;
+    }
+    return false;
 }
 
 bool VideoStream::FitsTextures(int width, int height) const
@@ -218,7 +255,7 @@ void VideoStream::DecodeStep()
         mState = StatePlaying;
         return;
     }
-    switch (mpeg2_parse(mDecoder)) {
+    switch (Parse()) {
     case STATE_BUFFER: Feed(mReadBuffer.data(), mReadBufferSize); break;
     case STATE_SEQUENCE: mpeg2_convert(mDecoder, mpeg2convert_rgb24, nullptr); break;
     case STATE_END:

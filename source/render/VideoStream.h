@@ -100,6 +100,8 @@ private:
     // decoder; at the end of the file hands it the sequence end code once,
     // then empty ranges. Returns the bytes read.
     int Feed(unsigned char* buffer, int capacity);
+    // One parser step, noting the frame buffers the decoder really filled.
+    int Parse();
     bool PictureReady() const;
     bool FitsTextures(int width, int height) const;
     void CloseDecoder();
@@ -131,6 +133,18 @@ private:
     bool mDecoderReadsReadBuffer;
     bool mEndCodeFed;
     unsigned char mEndCode[4];
+    // Frame buffers the decoder started a picture in since the converter was
+    // selected, and the frame size it was selected for. On some damaged
+    // streams the decoder names a display buffer it never filled, with a stale
+    // pixel pointer; only these are read.
+    struct DecodedBuffer
+    {
+        const void* buffer;
+        const unsigned char* pixels;
+    };
+    std::vector<DecodedBuffer> mDecoded;
+    int mConvertedWidth;
+    int mConvertedHeight;
 };
 
 #endif
