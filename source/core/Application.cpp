@@ -15,6 +15,7 @@
 #include "gui/GUIFileWindow.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
+#include "gui/GUIVideo.h"
 #include "gui/GUIWindow.h"
 #include "gui/GameGuiLayer.h"
 #include "platform/ConsoleColour.h"
@@ -140,6 +141,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIWindow>();
     sceneManager->RegisterType<GUIButton>();
     sceneManager->RegisterType<GUIImage>();
+    sceneManager->RegisterType<GUIVideo>();
     sceneManager->RegisterType<GUIList>();
     sceneManager->RegisterType<GUIFileWindow>();
     sceneManager->RegisterType<Scene>();

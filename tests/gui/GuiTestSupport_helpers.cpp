@@ -8,6 +8,7 @@
 #include "gui/GUIFileWindow.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
+#include "gui/GUIVideo.h"
 #include "gui/GUIWindow.h"
 #include "gui/GameGuiLayer.h"
 
@@ -89,6 +90,7 @@ GuiScene::GuiScene() : manager(new SceneManager()), holder(new Entity()), now(0.
     manager->RegisterType<GUIButton>();
     manager->RegisterType<GUIImage>();
     manager->RegisterType<GUIList>();
+    manager->RegisterType<GUIVideo>();
     manager->RegisterType<GUIFileWindow>();
     manager->RegisterType<GameGuiLayer>();
     manager->RegisterType<Marker>();

@@ -21,6 +21,9 @@ EDITOR_BUTTONS = [
     ("delete_button", (100, 20), (180, 48), "Delete player"),
 ]
 
+# The intro video in the boot-up window, above its button: name, pos, size, file.
+BOOTUP_VIDEO = ("intro_video", (0, -35), (256, 192), "resources/videos/intro.m1v")
+
 # name, pos, size, visible, picture (None: the framed box), buttons
 WINDOWS = [
     ("bootup_window", (0, 0), (560, 320), 1, "resources/textures/gui/bootup_window.dds", BOOTUP_BUTTONS),
@@ -60,6 +63,9 @@ def menu_lines(indent=""):
     for name, pos, size, visible, picture, buttons in WINDOWS:
         image = f' image="{picture}";' if picture else ""
         lines.append(f'{t}GUIWindow={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; visible={visible};{image}')
+        if name == "bootup_window":
+            vname, vpos, vsize, vfile = BOOTUP_VIDEO
+            lines.append(f'{t}\tGUIVideo={{ name="{vname}"; pos={_v(vpos)}; size={_v(vsize)}; file="{vfile}"; }}')
         for bname, bpos, bsize, label in buttons:
             lines.append(f'{t}\tGUIButton={{ name="{bname}"; pos={_v(bpos)}; size={_v(bsize)}; text="{label}"; {BUTTON} }}')
         lines.append(f"{t}}}")
