@@ -8,6 +8,7 @@ first argument:
   resources/textures/gui/ingame/target_ico.dds   a ring with a centre dot
   resources/textures/gui/ingame/yellow_arrow.dds the rim arrow, pointing up
   resources/textures/gui/ingame/briefing.dds     the intro (and pause) window
+  resources/textures/gui/file_list.dds           the file dialog's list, dark
   resources/textures/level1/minimap.dds          the level's map: the ground
       rectangle (-1405, -3004) to (3248, 1224), north (+y) in the first row,
       which the display's texture matrix expects
@@ -91,6 +92,11 @@ def briefing():
     return img
 
 
+def file_list():
+    img = Image.new("RGBA", (64, 64), (16, 20, 40, 230))
+    return img
+
+
 def to_map(x, y):
     """Ground-plane point to picture pixel; north up."""
     u = (x - MAP_MIN[0]) / (MAP_MAX[0] - MAP_MIN[0]) * MAP_SIZE
@@ -128,6 +134,7 @@ def main():
         os.path.join(ingame, "target_ico.dds"): target_icon(),
         os.path.join(ingame, "yellow_arrow.dds"): yellow_arrow(),
         os.path.join(ingame, "briefing.dds"): briefing(),
+        os.path.join(root, "resources/textures/gui/file_list.dds"): file_list(),
         os.path.join(level, "minimap.dds"): minimap(),
     }
     for path, img in pictures.items():

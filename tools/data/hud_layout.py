@@ -9,7 +9,8 @@ click at these places (virtual units x 800 / 1024).
 
 from menu_layout import BUTTON, _v
 
-HUD_Z = 50
+# The level's rain draws at 50.
+HUD_Z = 60
 
 # name, pos, size, label; children of the intro window.
 INTRO_BUTTONS = [

@@ -72,7 +72,7 @@ def menu_lines(indent=""):
     name, pos, size = FILE_DIALOG
     lines.append(f'{t}GUIFileWindow={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; visible=0;')
     name, pos, size = FILE_LIST
-    lines.append(f'{t}\tGUIList={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; }}')
+    lines.append(f'{t}\tGUIList={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; image="resources/textures/gui/file_list.dds"; }}')
     for bname, bpos, bsize, label in FILE_BUTTONS:
         lines.append(f'{t}\tGUIButton={{ name="{bname}"; pos={_v(bpos)}; size={_v(bsize)}; text="{label}"; {BUTTON} }}')
     lines.append(f"{t}}}")
