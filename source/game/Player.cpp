@@ -32,7 +32,7 @@ float Clamp(float value, float low, float high)
 Player::Player()
     : mAttackHeld(false), mLastStrikeTime(0.0f), mStrikeInterval(1.0f), mStaminaDrain(40.0f),
       mStaminaRegeneration(25.0f), mStamina(100.0f), mHealth(100.0f), mYaw(0.0f), mPitch(300.0f),
-      mNow(0.0f), mFrameStep(0.0f), mChannelChoice{AnimationStopped, AnimationStopped}
+      mNow(0.0f), mFrameStep(0.0f)
 {
     mForwardRay.SetDirection(1.0f, 0.0f);
 }
@@ -120,11 +120,6 @@ void Player::ReleaseActions()
     mAttackHeld = false;
     Play(AnimationIdle, 0.5f, 20.0f, 0);
     StopChannel(1);
-}
-
-Player::AnimationChoice Player::GetChannelChoice(int channel) const
-{
-    return channel == 0 || channel == 1 ? mChannelChoice[channel] : AnimationStopped;
 }
 
 bool Player::OnInputEvent(InputEvent* event)

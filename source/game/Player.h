@@ -7,7 +7,10 @@
 #include "math/kvector2.h"
 #include "math/kvector3.h"
 #include "physics_objects.h"
+#include "render/AnimationPlayer.h"
 #include "render/CgProgram.h"
+#include "render/SkeletalAnimation.h"
+#include "render/SkinnedModel.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/ResourceHandle.h"
@@ -44,6 +47,10 @@ public:
         AnimationRun,
         AnimationAttack,
     };
+
+    // The bone where the upper-body layer starts.
+    static constexpr const char* UpperBodyBone = "Mugurkauls_krutis";
+    static constexpr const char* ModelFile = "resources/models/orlec.vxm";
 
     static const int KeyPrintPosition = 286; // F5
     static const int KeyRun = 304;           // left shift
@@ -96,13 +103,19 @@ public:
     KVector3 GetCameraEye() const { return mCameraEye; }
     KVector3 GetCameraTarget() const { return mCameraTarget; }
     KVector2 GetPosition() const { return mPosition; }
-    // The last play or stop on channel 0 (whole body) or 1 (upper body).
+    // What channel 0 (whole body) or 1 (upper body) plays now.
     AnimationChoice GetChannelChoice(int channel) const;
+    const AnimationPlayer& GetAnimationPlayer() const { return mAnimationPlayer; }
+    const SkinnedModel& GetModel() const { return mModel; }
 
 private:
     void LoadModel();
     void UpdateAnimation();
+    const SkeletalAnimation* AnimationOf(AnimationChoice animation) const;
     void Play(AnimationChoice animation, float blendTime, float speed, unsigned int channel);
+    void PlaceAndBindTexture() const;
+    void RenderSimple();
+    void RenderAdvanced(RenderQueue* queue);
     void StopChannel(unsigned int channel);
     void ReleaseActions();
     void OnKeyDown(int key);
@@ -116,6 +129,12 @@ private:
     ResourceHandle<CgProgram> mShader;
     PhysicsCharacter mBody;
     PhysicsRayCast mForwardRay;
+    SkinnedModel mModel;
+    SkeletalAnimation mIdle;
+    SkeletalAnimation mWalk;
+    SkeletalAnimation mRun;
+    SkeletalAnimation mAttack;
+    AnimationPlayer mAnimationPlayer;
     bool mAttackHeld;
     float mLastStrikeTime;
     float mStrikeInterval;
@@ -134,7 +153,6 @@ private:
     ResourceHandle<CgProgram> mAdvancedFragmentProgram;
     ResourceHandle<TextureDDS> mDiffuseTexture;
     ResourceHandle<TextureTGA> mNormalTexture;
-    AnimationChoice mChannelChoice[2];
 };
 
 #endif
