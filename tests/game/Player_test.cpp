@@ -9,6 +9,7 @@
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
 #include "core/GameplayEvents.h"
+#include "game/Doors.h"
 #include "game/Trigger.h"
 #include "scene.h"
 
@@ -430,4 +431,37 @@ TEST(PlayerCamera, AGameSceneThatIsNoSceneIsLeftAlone)
     world.Build("StaticGeometry={name=game_scene;}Player={name=main_player;}");
     world.Run(0.5f);
     EXPECT_EQ(world.Find<Player>("main_player")->GetBody().GetAngle(), 0.0f);
+}
+
+// The whole chain in the real physics world: the switch's ray finds the
+// Player's body, the held hit key sends the action, the switch-over ends
+// with an activation and the door named after the switch slides open.
+TEST(PlayerSwitchDoor, HoldingHitAtASwitchOpensItsDoor)
+{
+    k_action_hit = KeyF;
+    GameWorld world;
+    world.Build("Player={name=main_player;PhysicsCharacter={pos=0,0;radius=20;}}"
+                "Trigger={name=lever;open_time=100;PhysicsRayCast={position=25,0;direction=-1,0;}}"
+                "Doors={name=gate;type=slider;activator_name=lever;open_pos=200,300;"
+                "closed_pos=200,0;open_message=open;PhysicsCharacter={pos=200,0;}}");
+    Trigger* trigger = world.Find<Trigger>("lever");
+    Doors* door = world.Find<Doors>("gate");
+    world.Run(1.0f);
+    ASSERT_EQ(door->GetState(), Doors::ClosedState);
+    world.Run(1.0f); // standing in range without the key does nothing
+    EXPECT_EQ(trigger->GetState(), Trigger::ClosedState);
+    world.Key(KeyF, true);
+    world.Run(0.2f);
+    EXPECT_EQ(trigger->GetState(), Trigger::SwitchingToOpen);
+    world.Run(1.0f);
+    EXPECT_EQ(trigger->GetState(), Trigger::SwitchingToClosed); // still held: the next action
+    EXPECT_EQ(world.log->Count("activation lever 0"), 1);
+    world.Key(KeyF, false);
+    world.Run(8.0f);
+    EXPECT_EQ(door->GetState(), Doors::OpenState);
+    EXPECT_EQ(world.log->Count("message open"), 1);
+    EXPECT_LT((door->GetBody().GetPosition() - KVector2(200.0f, 300.0f)).Length(), 10.0f);
+    // The long open time keeps the switch from turning back.
+    EXPECT_EQ(world.log->Count("activation lever 1"), 0);
+    k_action_hit = KeyD;
 }
