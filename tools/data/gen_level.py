@@ -182,8 +182,8 @@ def prop(name, x, y, half):
 
 def gameplay():
     """The player, a switch with the slider door it opens, a rotating door and
-    two items; their art comes from gen_gameplay.py. Scene texts lose their
-    blanks when read, so messages have none."""
+    two items; their art comes from gen_gameplay.py. Messages with blanks are
+    quoted: outside quotes the reader drops blanks."""
     square = "{{-10,-10}{10,-10}{10,10}{-10,10}}"
     return (
         "\tPlayer={\n\t\tname=main_player;\n"
@@ -194,7 +194,7 @@ def gameplay():
         "\t\topen_texture=resources/textures/switch_open.dds;\n"
         "\t\tclosed_texture=resources/textures/switch_closed.dds;\n"
         "\t\tswitch_sound=resources/sounds/switch.wav;\n"
-        "\t\topen_message=Gate-opened;\n\t\tclose_message=Gate-closed;\n"
+        "\t\topen_message=\"Gate opened\";\n\t\tclose_message=\"Gate closed\";\n"
         "\t\tPhysicsRayCast={\n\t\t\tposition=1100,-1300;\n\t\t\tdirection=-1,0;\n\t\t}\n"
         "\t\tPhysicsStaticGeometry={\n\t\t\thull=%s\n\t\t\tpos=1100,-1300;\n\t\t}\n"
         "\t}\n" % square
@@ -202,8 +202,8 @@ def gameplay():
                "{{-60,-6}{60,-6}{60,6}{-60,6}}")
         + door("barn_door", "rotate", "", (1, 0), (0, 1), (600, -600),
                "{{0,-6}{120,-6}{120,6}{0,6}}")
-        + item("health_pack", "HEALTH", 25, "item_health", "Health+25", 900, -1100)
-        + item("target_1", "TARGET", 1, "item_target", "Target-found", 600, -1200))
+        + item("health_pack", "HEALTH", 25, "item_health", '"Health +25"', 900, -1100)
+        + item("target_1", "TARGET", 1, "item_target", '"Target found"', 600, -1200))
 
 
 def door(name, kind, activator, open_pos, closed_pos, pos, hull):
