@@ -1,104 +1,156 @@
 #include "core/CfoDocument.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 const char* const kMissingScopes = "Parse failed: Missing scopes";
 const char* const kTooDeep = "Parse failed: Blocks nested too deep";
 
-// Characters that end a run of plain text in the second pass, outside and
-// inside quotes.
-struct BlankTable
+// Characters that the preprocessor must look at, outside and inside quotes:
+// comment starts and carriage returns for the first pass, quotes and
+// backslashes and, outside quotes, blanks for the second.
+struct StopTable
 {
     bool outside[256] = {};
     bool inside[256] = {};
-    constexpr BlankTable()
+    constexpr StopTable()
     {
-        for (unsigned char c : {' ', '\n', '\t', '\\', '"'})
+        for (unsigned char c : {'/', '\r', ' ', '\n', '\t', '\\', '"'})
             outside[c] = true;
-        for (unsigned char c : {'\\', '"'})
+        for (unsigned char c : {'/', '\r', '\\', '"'})
             inside[c] = true;
     }
 };
 // Built at compile time, so documents parsed by other files' static objects see it filled.
-constexpr BlankTable kBlanks;
+constexpr StopTable kStops;
 
-// First pass: drops "//" comments up to (not including) the line feed, nested
-// "/* */" comments and carriage returns. The two comment kinds are seen
-// independently of each other and of quotes, and the character right after a
-// closing "*/" is copied without being looked at as the start of a comment.
-// Works in place: the output is never longer than what has been read.
-void StripComments(std::string& text)
+// Copies plain characters from `in` to `out` (out <= in) up to the next one in
+// the stop set; `in` and `out` advance past the copied run.
+void CopyPlain(char* data, std::size_t length, bool quoted, std::size_t& in, std::size_t& out)
 {
-    char* data = &text[0];
-    const std::size_t length = text.size();
-    std::size_t in = 0;
-    std::size_t out = 0;
-    bool lineComment = false;
-    std::size_t depth = 0;
-    while (in < length) {
-        if (!lineComment && depth == 0) {
-            // Plain text is the common case: copy it up to the next candidate.
-            while (in < length && data[in] != '/' && data[in] != '\r')
-                data[out++] = data[in++];
-            if (in >= length)
-                break;
+#ifdef __SSE2__
+    // Sixteen at a time. Outside quotes every control character stops the run
+    // too (one comparison for blanks, line feeds, tabs and carriage returns);
+    // the careful path copies the others unchanged.
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i blank = _mm_set1_epi8(' ');
+    while (in + 16 <= length) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + in));
+        __m128i stop = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, slash), _mm_cmpeq_epi8(chunk, backslash)),
+            _mm_cmpeq_epi8(chunk, quote));
+        if (quoted)
+            stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chunk, cr));
+        else
+            stop = _mm_or_si128(stop, _mm_cmpeq_epi8(_mm_min_epu8(chunk, blank), chunk));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        const std::size_t run = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) : 16;
+        if (in - out >= 16) {
+            // Far enough behind: the whole chunk fits before anything unread.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(data + out), chunk);
+        } else if (out != in) {
+            for (std::size_t k = 0; k < run; ++k)
+                data[out + k] = data[in + k];
         }
-        char c = data[in];
-        const char next = in + 1 < length ? data[in + 1] : '\0';
-        if (c == '/' && next == '/') {
-            lineComment = true;
-        } else if (c == '/' && next == '*') {
-            ++depth;
-        } else if (depth > 0 && c == '*' && next == '/') {
-            --depth;
-            in += 2;
-            // A "*/" that ends the text leaves nothing to copy.
-            if (in >= length)
-                break;
-            c = data[in];
-        }
-        if (lineComment && c == '\n')
-            lineComment = false;
-        if (!lineComment && depth == 0 && c != '\r')
-            data[out++] = c;
-        ++in;
+        in += run;
+        out += run;
+        if (mask)
+            return;
     }
-    text.resize(out);
+#endif
+    const bool* stops = quoted ? kStops.inside : kStops.outside;
+    while (in < length && !stops[static_cast<unsigned char>(data[in])])
+        data[out++] = data[in++];
 }
 
-// Second pass: a double quote toggles quoting and is dropped, \" stands for a
+// Both passes in one sweep, in place. The first pass drops "//" comments up to
+// (not including) the line feed, nested "/* */" comments and carriage
+// returns; the two comment kinds are seen independently of each other and of
+// quotes, and the character right after a closing "*/" is copied without being
+// looked at as the start of a comment. The second pass works on what the first
+// one keeps: a double quote toggles quoting and is dropped, \" stands for a
 // quote anywhere, and outside quotes blanks, line feeds, tabs and backslashes
-// are dropped. Works in place like the first pass.
-void StripBlanks(std::string& text)
+// are dropped. Neither pass ever writes ahead of what it has read.
+class Preprocessor
 {
-    char* data = &text[0];
-    const std::size_t length = text.size();
-    std::size_t in = 0;
-    std::size_t out = 0;
-    bool quoted = false;
-    while (in < length) {
-        const bool* stop = quoted ? kBlanks.inside : kBlanks.outside;
-        while (in < length && !stop[static_cast<unsigned char>(data[in])])
-            data[out++] = data[in++];
-        if (in >= length)
-            break;
-        const char c = data[in];
-        if (c == '\\' && in + 1 < length && data[in + 1] == '"') {
-            data[out++] = '"';
-            in += 2;
-            continue;
+public:
+    explicit Preprocessor(std::string& text) : mText(text), mData(&text[0]) {}
+
+    void Run()
+    {
+        const std::size_t length = mText.size();
+        std::size_t in = 0;
+        bool lineComment = false;
+        std::size_t depth = 0;
+        while (in < length) {
+            if (!lineComment && depth == 0 && !mBackslash) {
+                CopyPlain(mData, length, mQuoted, in, mOut);
+                if (in >= length)
+                    break;
+            }
+            char c = mData[in];
+            const char next = in + 1 < length ? mData[in + 1] : '\0';
+            if (c == '/' && next == '/') {
+                lineComment = true;
+            } else if (c == '/' && next == '*') {
+                ++depth;
+            } else if (depth > 0 && c == '*' && next == '/') {
+                --depth;
+                in += 2;
+                // A "*/" that ends the text leaves nothing to copy.
+                if (in >= length)
+                    break;
+                c = mData[in];
+            }
+            if (lineComment && c == '\n')
+                lineComment = false;
+            if (!lineComment && depth == 0 && c != '\r')
+                Keep(c);
+            ++in;
         }
-        if (c == '"')
-            quoted = !quoted;
-        else if (quoted)
-            data[out++] = c;
-        ++in;
+        if (mBackslash && mQuoted)
+            mData[mOut++] = '\\';
+        mText.resize(mOut);
     }
-    text.resize(out);
-}
+
+private:
+    // The second pass for one character that the first pass keeps. A
+    // backslash waits for the next kept character to see whether it escapes
+    // a quote.
+    void Keep(char c)
+    {
+        if (mBackslash) {
+            mBackslash = false;
+            if (c == '"') {
+                mData[mOut++] = '"';
+                return;
+            }
+            if (mQuoted)
+                mData[mOut++] = '\\';
+        }
+        if (c == '\\') {
+            mBackslash = true;
+        } else if (c == '"') {
+            mQuoted = !mQuoted;
+        } else if (mQuoted || (c != ' ' && c != '\n' && c != '\t')) {
+            mData[mOut++] = c;
+        }
+    }
+
+    std::string& mText;
+    char* mData;
+    std::size_t mOut = 0;
+    bool mQuoted = false;
+    bool mBackslash = false;
+};
 }
 
 CfoDocument::CfoDocument() {}
@@ -108,7 +160,11 @@ CfoDocument::CfoDocument(const std::string& fileName)
     Load(fileName);
 }
 
-CfoDocument::~CfoDocument() {}
+CfoDocument::~CfoDocument()
+{
+    // The nodes must go while the blocks they live in are still there.
+    DestroyChildren();
+}
 
 bool CfoDocument::Parse(std::string text)
 {
@@ -119,19 +175,24 @@ bool CfoDocument::Parse(std::string text)
         std::printf("%s\n", kMissingScopes);
         return false;
     }
-    const std::size_t end = ParseBlock(text, 0);
+    // The text moves into the store first: the nodes will point into it.
+    std::unique_ptr<Store> store(new Store);
+    store->text = std::move(text);
+    const std::size_t end = ParseInPlace(store->text, store->nodes);
+    const std::size_t length = store->text.size();
+    if (store->nodes)
+        mStores.push_back(std::move(store));
     if (end == ParseFailed) {
         mError = kTooDeep;
         std::printf("%s\n", kTooDeep);
         return false;
     }
-    return end == text.size();
+    return end == length;
 }
 
 void CfoDocument::Preprocess(std::string& text) const
 {
-    StripComments(text);
-    StripBlanks(text);
+    Preprocessor(text).Run();
 }
 
 bool CfoDocument::CheckScopes(const std::string& text) const
@@ -148,7 +209,7 @@ bool CfoDocument::CheckScopes(const std::string& text) const
 void CfoDocument::Serialize(std::string& out) const
 {
     const std::string indent;
-    for (const CfoNode* child : mChildren)
+    for (const CfoNode* child : Children())
         child->Write(out, indent);
 }
 
