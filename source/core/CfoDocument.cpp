@@ -62,8 +62,14 @@ void CopyPlain(char* data, std::size_t length, bool quoted, std::size_t& in, std
         }
         in += run;
         out += run;
-        if (mask)
+        if (!mask)
+            continue;
+        // Blanks outside quotes are simply dropped; everything else needs the
+        // careful path.
+        const char c = data[in];
+        if (quoted || (c != ' ' && c != '\n' && c != '\t'))
             return;
+        ++in;
     }
 #endif
     const bool* stops = quoted ? kStops.inside : kStops.outside;
@@ -178,9 +184,9 @@ bool CfoDocument::Parse(std::string text)
     // The text moves into the store first: the nodes will point into it.
     std::unique_ptr<Store> store(new Store);
     store->text = std::move(text);
-    const std::size_t end = ParseInPlace(store->text, store->nodes);
+    const std::size_t end = ParseInPlace(store->text, store->blocks);
     const std::size_t length = store->text.size();
-    if (store->nodes)
+    if (!store->blocks.empty())
         mStores.push_back(std::move(store));
     if (end == ParseFailed) {
         mError = kTooDeep;
@@ -197,11 +203,35 @@ void CfoDocument::Preprocess(std::string& text) const
 
 bool CfoDocument::CheckScopes(const std::string& text) const
 {
+    const char* data = text.data();
+    const std::size_t length = text.size();
     std::size_t open = 0;
     std::size_t close = 0;
-    for (char c : text) {
-        open += c == '{';
-        close += c == '}';
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Per-byte counters, summed before they can wrap after 255 chunks.
+    const __m128i openChar = _mm_set1_epi8('{');
+    const __m128i closeChar = _mm_set1_epi8('}');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= length) {
+        __m128i opens = zero;
+        __m128i closes = zero;
+        for (int n = 0; n < 255 && i + 16 <= length; ++n, i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            opens = _mm_sub_epi8(opens, _mm_cmpeq_epi8(chunk, openChar));
+            closes = _mm_sub_epi8(closes, _mm_cmpeq_epi8(chunk, closeChar));
+        }
+        const __m128i openSums = _mm_sad_epu8(opens, zero);
+        const __m128i closeSums = _mm_sad_epu8(closes, zero);
+        open += static_cast<std::size_t>(_mm_cvtsi128_si32(openSums)) +
+                static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(openSums, 8)));
+        close += static_cast<std::size_t>(_mm_cvtsi128_si32(closeSums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(closeSums, 8)));
+    }
+#endif
+    for (; i < length; ++i) {
+        open += data[i] == '{';
+        close += data[i] == '}';
     }
     return open == close;
 }

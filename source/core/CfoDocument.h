@@ -47,12 +47,12 @@ public:
     const std::string& GetError() const;
 
 private:
-    // What one parse's nodes live in: their block and the preprocessed text
+    // What one parse's nodes live in: their blocks and the preprocessed text
     // their names and values point into.
     struct Store
     {
         std::string text;
-        std::unique_ptr<unsigned char[]> nodes;
+        std::vector<Block> blocks;
     };
 
     std::string mError;

@@ -103,26 +103,36 @@ protected:
     std::string_view NameView() const;
     std::string_view ValueView() const;
 
-    // ParseBlock from 0 for a document: every node of the parse is placed in
-    // one block of memory handed back in `nodes` (null when the parse made no
-    // node), and names and values point into `text`, within which the parse
-    // moves a leaf's name next to its value. Both must outlive the nodes: the
-    // document keeps them and calls DestroyChildren before releasing them.
-    std::size_t ParseInPlace(std::string& text, std::unique_ptr<unsigned char[]>& nodes);
+    // ParseBlock from 0 for a document: the nodes of the parse are placed in
+    // large blocks of memory appended to `blocks`, and names and values point
+    // into `text`, within which the parse moves a leaf's name next to its
+    // value. Both must outlive the nodes: the document keeps them and calls
+    // DestroyChildren before releasing them.
+    struct BlockDeleter
+    {
+        void operator()(unsigned char* block) const;
+    };
+    using Block = std::unique_ptr<unsigned char[], BlockDeleter>;
+    std::size_t ParseInPlace(std::string& text, std::vector<Block>& blocks);
     // Destroys every child now, leaving the list empty.
     void DestroyChildren();
 
 private:
     struct Token;
     struct Run;
+    class SyntaxCursor;
     class HeapBuilder;
     class InPlaceBuilder;
     template <class Builder>
-    std::size_t ParseNested(Builder& builder, Run& run, const std::string& text, std::size_t start,
-                            int depth);
+    std::size_t ParseNested(Builder& builder, Run& run, SyntaxCursor& cursor,
+                            const std::string& text, std::size_t start, int depth);
+    // How many children a parse from 0 gives the node and each block, in the
+    // order their "{" appear; returns the sum.
+    static std::size_t CountChildren(const std::string& text, std::vector<std::uint32_t>& counts);
 
     // A node placed by ParseInPlace; its text is one run of the document's text.
     CfoNode(CfoNode* parent, const char* text, std::uint32_t nameLength, std::uint32_t valueLength);
+    static Block AllocateBlock(std::size_t bytes);
     // Replaces name and value by an owned copy of both.
     void SetText(std::string_view name, std::string_view value);
     void ReleaseText();

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include <sys/mman.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -27,44 +29,86 @@ struct SyntaxTable
 // Built at compile time, like the preprocessor's table.
 constexpr SyntaxTable kSyntax;
 
-// The position of the first syntax character from `i` on, or `length`.
-// Sixteen characters at a time where the processor allows, since tokens are
-// most of the text.
-std::size_t FindSyntax(const char* data, std::size_t i, std::size_t length)
-{
-#ifdef __SSE2__
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i equals = _mm_set1_epi8('=');
-    const __m128i semicolon = _mm_set1_epi8(';');
-    while (i + 16 <= length) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close)),
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, equals), _mm_cmpeq_epi8(chunk, semicolon)));
-        const int mask = _mm_movemask_epi8(found);
-        if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        i += 16;
-    }
-#endif
-    while (i < length && !kSyntax.syntax[static_cast<unsigned char>(data[i])])
-        ++i;
-    return i;
 }
 
+// Hands out the positions of the syntax characters in order. They are found
+// sixty-four characters at a time, as bits, so that a token of any length costs
+// no loop of its own.
+class CfoNode::SyntaxCursor
+{
+public:
+    SyntaxCursor(const char* data, std::size_t length, std::size_t start)
+        : mData(data), mLength(length), mBase(start), mMask(start < length ? MaskAt(start) : 0)
+    {}
+
+    // The next syntax character's position, or the text's length.
+    std::size_t Next()
+    {
+        while (mMask == 0) {
+            if (mLength - mBase <= 64) {
+                mBase = mLength;
+                return mLength;
+            }
+            mBase += 64;
+            mMask = MaskAt(mBase);
+        }
+        const std::size_t position = mBase + static_cast<std::size_t>(__builtin_ctzll(mMask));
+        mMask &= mMask - 1;
+        return position;
+    }
+
+private:
+    std::uint64_t MaskAt(std::size_t base) const
+    {
+        const char* data = mData + base;
+        const std::size_t count = std::min<std::size_t>(64, mLength - base);
+        std::uint64_t mask = 0;
+#ifdef __SSE2__
+        if (count == 64) {
+            const __m128i open = _mm_set1_epi8('{');
+            const __m128i close = _mm_set1_epi8('}');
+            const __m128i equals = _mm_set1_epi8('=');
+            const __m128i semicolon = _mm_set1_epi8(';');
+            for (int part = 0; part < 4; ++part) {
+                const __m128i chunk =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+                const __m128i found = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(chunk, open), _mm_cmpeq_epi8(chunk, close)),
+                    _mm_or_si128(_mm_cmpeq_epi8(chunk, equals), _mm_cmpeq_epi8(chunk, semicolon)));
+                mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)))
+                        << (16 * part);
+            }
+            return mask;
+        }
+#endif
+        for (std::size_t i = 0; i < count; ++i)
+            if (kSyntax.syntax[static_cast<unsigned char>(data[i])])
+                mask |= std::uint64_t(1) << i;
+        return mask;
+    }
+
+    const char* mData;
+    std::size_t mLength;
+    std::size_t mBase;
+    std::uint64_t mMask;
+};
+
+namespace {
 void AddCount(std::uint32_t& count)
 {
     if (count < UINT32_MAX)
         ++count;
 }
 
-// How many children the parse will give the node parsed into (slot 0) and
-// each block, in the order their "{" appear: the decisions of ParseNested
-// without the nodes. Returns the sum. A count that came out too small would
-// only make the parse allocate the extra nodes one by one.
-std::size_t CountChildren(const char* data, std::size_t length, std::vector<std::uint32_t>& counts)
+}
+
+// The decisions of ParseNested without the nodes; slot 0 is the node parsed
+// into. A count that came out too small would only make the parse allocate the
+// extra nodes one by one.
+std::size_t CfoNode::CountChildren(const std::string& text, std::vector<std::uint32_t>& counts)
 {
+    const char* data = text.data();
+    const std::size_t length = text.size();
     struct Frame
     {
         std::size_t slot;
@@ -75,9 +119,10 @@ std::size_t CountChildren(const char* data, std::size_t length, std::vector<std:
     Frame frame = {0, 0, false};
     counts.push_back(0);
     bool pending = false;
+    SyntaxCursor cursor(data, length, 0);
     std::size_t i = 0;
     while (i < length) {
-        const std::size_t end = FindSyntax(data, i, length);
+        const std::size_t end = cursor.Next();
         if (end > i)
             frame.token = true;
         if (end >= length)
@@ -85,7 +130,7 @@ std::size_t CountChildren(const char* data, std::size_t length, std::vector<std:
         const char c = data[end];
         i = end + 1;
         if (c == '{') {
-            if (open.size() >= static_cast<std::size_t>(CfoNode::MaxDepth))
+            if (open.size() >= static_cast<std::size_t>(MaxDepth))
                 break;
             AddCount(frame.count);
             open.push_back(frame);
@@ -126,6 +171,69 @@ std::size_t CountChildren(const char* data, std::size_t length, std::vector<std:
         total += count;
     return total;
 }
+
+namespace {
+// In front of every block: how it was allocated, for BlockDeleter.
+struct BlockHeader
+{
+    std::size_t mappedBytes; // 0 for a block from new[]
+    std::size_t padding;
+};
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// Memory for the nodes of one parse. A large block comes straight from the
+// system in huge pages where it offers them: a level's tree is tens of
+// megabytes, and touching them page by page costs more than parsing.
+unsigned char* AllocateBlockMemory(std::size_t bytes)
+{
+    const std::size_t total = bytes + sizeof(BlockHeader);
+#ifdef MADV_HUGEPAGE
+    if (total >= 2 * kHugePage) {
+        const std::size_t rounded = (total + kHugePage - 1) / kHugePage * kHugePage;
+        void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped != MAP_FAILED) {
+            // Huge pages need an aligned start: give back the ends around it.
+            const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
+            const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+            if (aligned > start)
+                munmap(mapped, aligned - start);
+            const std::uintptr_t end = start + rounded + kHugePage;
+            if (end > aligned + rounded)
+                munmap(reinterpret_cast<void*>(aligned + rounded), end - (aligned + rounded));
+            unsigned char* block = reinterpret_cast<unsigned char*>(aligned);
+            madvise(block, rounded, MADV_HUGEPAGE);
+            const BlockHeader header = {rounded, 0};
+            std::memcpy(block, &header, sizeof(header));
+            return block + sizeof(BlockHeader);
+        }
+    }
+#endif
+    unsigned char* block = new unsigned char[total];
+    const BlockHeader header = {0, 0};
+    std::memcpy(block, &header, sizeof(header));
+    return block + sizeof(BlockHeader);
+}
+}
+
+CfoNode::Block CfoNode::AllocateBlock(std::size_t bytes)
+{
+    return Block(AllocateBlockMemory(bytes));
+}
+
+void CfoNode::BlockDeleter::operator()(unsigned char* block) const
+{
+    unsigned char* start = block - sizeof(BlockHeader);
+    BlockHeader header;
+    std::memcpy(&header, start, sizeof(header));
+#ifdef MADV_HUGEPAGE
+    if (header.mappedBytes > 0) {
+        munmap(start, header.mappedBytes);
+        return;
+    }
+#endif
+    delete[] start;
 }
 
 // A token or pending name: usually one piece of the text, pointed at. A token
@@ -200,15 +308,20 @@ public:
     }
 };
 
-// A document's parse: nodes in runs of one block, as counted beforehand, and
-// texts left in the document's text.
+// A document's parse: nodes in runs, as counted beforehand, cut from one
+// block, and texts left in the document's text.
 class CfoNode::InPlaceBuilder
 {
 public:
-    InPlaceBuilder(std::string& text, const std::vector<std::uint32_t>& counts, CfoNode* nodes,
-                   std::size_t total)
-        : mText(&text[0]), mCounts(counts), mNext(nodes), mLeft(total), mSlot(0)
-    {}
+    InPlaceBuilder(std::string& text, const std::vector<std::uint32_t>& counts, std::size_t total,
+                   std::vector<Block>& blocks)
+        : mText(&text[0]), mCounts(counts), mNext(nullptr), mLeft(total), mSlot(0)
+    {
+        if (total > 0) {
+            blocks.push_back(AllocateBlock(total * sizeof(CfoNode)));
+            mNext = reinterpret_cast<CfoNode*>(blocks.back().get());
+        }
+    }
 
     // Gives the node whose children come next its run. A node that already
     // has children (a document parsed before) gets the new ones appended.
@@ -217,9 +330,7 @@ public:
         const std::uint32_t wanted = mSlot < mCounts.size() ? mCounts[mSlot] : 0;
         ++mSlot;
         run.capacity = static_cast<std::uint32_t>(std::min<std::size_t>(wanted, mLeft));
-        run.slots = run.capacity > 0 ? mNext : nullptr;
-        mNext += run.capacity;
-        mLeft -= run.capacity;
+        run.slots = Take(run.capacity);
         if (run.capacity > 0 && node->mChildCount == 0 && !node->IsList())
             node->mChildren =
                 (node->mChildren & kFlags) | reinterpret_cast<std::uintptr_t>(run.slots);
@@ -265,10 +376,20 @@ public:
     }
 
 private:
+    CfoNode* Take(std::size_t count)
+    {
+        if (count == 0)
+            return nullptr;
+        CfoNode* run = mNext;
+        mNext += count;
+        mLeft -= count;
+        return run;
+    }
+
     char* mText;
     const std::vector<std::uint32_t>& mCounts;
     CfoNode* mNext;
-    std::size_t mLeft;
+    std::size_t mLeft; // nodes left in the block
     std::size_t mSlot;
 };
 
@@ -276,27 +397,27 @@ std::size_t CfoNode::ParseBlock(const std::string& text, std::size_t start)
 {
     HeapBuilder builder;
     Run run;
-    return ParseNested(builder, run, text, start, 0);
+    SyntaxCursor cursor(text.data(), text.size(), start);
+    return ParseNested(builder, run, cursor, text, start, 0);
 }
 
-std::size_t CfoNode::ParseInPlace(std::string& text, std::unique_ptr<unsigned char[]>& nodes)
+std::size_t CfoNode::ParseInPlace(std::string& text, std::vector<Block>& blocks)
 {
     std::vector<std::uint32_t> counts;
-    const std::size_t total = CountChildren(text.data(), text.size(), counts);
-    if (total > 0)
-        nodes.reset(new unsigned char[total * sizeof(CfoNode)]);
-    InPlaceBuilder builder(text, counts, reinterpret_cast<CfoNode*>(nodes.get()), total);
+    const std::size_t total = CountChildren(text, counts);
+    InPlaceBuilder builder(text, counts, total, blocks);
     Run run;
     builder.OpenBlock(this, run);
-    return ParseNested(builder, run, text, 0, 0);
+    SyntaxCursor cursor(text.data(), text.size(), 0);
+    return ParseNested(builder, run, cursor, text, 0, 0);
 }
 
 // The grammar in short: `name=value;` is a leaf, `name={...}` or `{...}` a
 // block, a token right before "}" a bare item. A name waits until a ";" or a
 // "{" takes it, and a token survives a block, so `a{...}b` joins "a" and "b".
 template <class Builder>
-std::size_t CfoNode::ParseNested(Builder& builder, Run& run, const std::string& text,
-                                 std::size_t start, int depth)
+std::size_t CfoNode::ParseNested(Builder& builder, Run& run, SyntaxCursor& cursor,
+                                 const std::string& text, std::size_t start, int depth)
 {
     const char* data = text.data();
     const std::size_t length = text.size();
@@ -305,7 +426,7 @@ std::size_t CfoNode::ParseNested(Builder& builder, Run& run, const std::string& 
     Token pending;
     std::size_t i = start;
     while (i < length) {
-        const std::size_t end = FindSyntax(data, i, length);
+        const std::size_t end = cursor.Next();
         if (end > i)
             token.Append(data + i, end - i);
         i = end;
@@ -321,7 +442,8 @@ std::size_t CfoNode::ParseNested(Builder& builder, Run& run, const std::string& 
             token.Detach();
             Run inner;
             builder.OpenBlock(block, inner);
-            const std::size_t close = block->ParseNested(builder, inner, text, i + 1, depth + 1);
+            const std::size_t close =
+                block->ParseNested(builder, inner, cursor, text, i + 1, depth + 1);
             if (close == ParseFailed)
                 return ParseFailed;
             i = close + 1;
