@@ -1,5 +1,6 @@
 #include "core/CfoDocument.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -29,29 +30,91 @@ struct StopTable
 // Built at compile time, so documents parsed by other files' static objects see it filled.
 constexpr StopTable kStops;
 
+#ifdef __SSE2__
+// Bits of the characters in 16 bytes that stop a plain run: quotes,
+// backslashes, slashes and, outside quotes, every control character and blank
+// (one comparison); inside quotes carriage returns. The careful path copies
+// control characters other than blanks unchanged.
+inline unsigned StopBits(__m128i chunk, bool quoted)
+{
+    __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('/')),
+                                             _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\'))),
+                                _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')));
+    if (quoted) {
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')));
+    } else {
+        const __m128i blank = _mm_set1_epi8(' ');
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi8(_mm_min_epu8(chunk, blank), chunk));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(stop));
+}
+
+inline unsigned BlankBits(__m128i chunk)
+{
+    const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                                    _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))),
+                                       _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
+    return static_cast<unsigned>(_mm_movemask_epi8(blank));
+}
+
+inline __m128i Load16(const char* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Copies `count` bytes down by at least 16 in pieces of 16; the last piece
+// may write up to 15 bytes more, all below what is still unread.
+inline void CopyDown(char* data, std::size_t from, std::size_t to, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(data + to + k), Load16(data + from + k));
+}
+
+// Outside quotes, with the output at least 16 behind: 64 bytes up to the
+// first stop that is not a blank, blanks dropped. False when such a stop was
+// reached.
+inline bool CopyWindow(char* data, std::size_t& in, std::size_t& out)
+{
+    std::uint64_t stop = 0;
+    std::uint64_t blank = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i chunk = Load16(data + in + 16 * part);
+        stop |= static_cast<std::uint64_t>(StopBits(chunk, false)) << (16 * part);
+        blank |= static_cast<std::uint64_t>(BlankBits(chunk)) << (16 * part);
+    }
+    const std::uint64_t hard = stop & ~blank;
+    const std::size_t end = hard ? static_cast<std::size_t>(__builtin_ctzll(hard)) : 64;
+    std::uint64_t drops = hard ? blank & ((hard & (~hard + 1)) - 1) : blank;
+    std::size_t start = 0;
+    while (drops) {
+        const std::size_t at = static_cast<std::size_t>(__builtin_ctzll(drops));
+        CopyDown(data, in + start, out, at - start);
+        out += at - start;
+        start = at + 1;
+        drops &= drops - 1;
+    }
+    CopyDown(data, in + start, out, end - start);
+    out += end - start;
+    in += end;
+    return hard == 0;
+}
+#endif
+
 // Copies plain characters from `in` to `out` (out <= in) up to the next one in
-// the stop set; `in` and `out` advance past the copied run.
+// the stop set, dropping blanks outside quotes on the way; `in` and `out`
+// advance past what was handled.
 void CopyPlain(char* data, std::size_t length, bool quoted, std::size_t& in, std::size_t& out)
 {
 #ifdef __SSE2__
-    // Sixteen at a time. Outside quotes every control character stops the run
-    // too (one comparison for blanks, line feeds, tabs and carriage returns);
-    // the careful path copies the others unchanged.
-    const __m128i slash = _mm_set1_epi8('/');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i blank = _mm_set1_epi8(' ');
     while (in + 16 <= length) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + in));
-        __m128i stop = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, slash), _mm_cmpeq_epi8(chunk, backslash)),
-            _mm_cmpeq_epi8(chunk, quote));
-        if (quoted)
-            stop = _mm_or_si128(stop, _mm_cmpeq_epi8(chunk, cr));
-        else
-            stop = _mm_or_si128(stop, _mm_cmpeq_epi8(_mm_min_epu8(chunk, blank), chunk));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+        // Reads up to 16 bytes past the window, so it needs 80 in the text.
+        if (!quoted && in - out >= 16 && in + 80 <= length) {
+            if (!CopyWindow(data, in, out))
+                return;
+            continue;
+        }
+        const __m128i chunk = Load16(data + in);
+        const unsigned mask = StopBits(chunk, quoted);
         const std::size_t run = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) : 16;
         if (in - out >= 16) {
             // Far enough behind: the whole chunk fits before anything unread.
