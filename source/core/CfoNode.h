@@ -128,7 +128,8 @@ private:
                             const std::string& text, std::size_t start, int depth);
     // How many children a parse from 0 gives the node and each block, in the
     // order their "{" appear; returns the sum.
-    static std::size_t CountChildren(const std::string& text, std::vector<std::uint32_t>& counts);
+    class ChildCounts;
+    static std::size_t CountChildren(const std::string& text, ChildCounts& counts);
 
     // A node placed by ParseInPlace; its text is one run of the document's text.
     CfoNode(CfoNode* parent, const char* text, std::uint32_t nameLength, std::uint32_t valueLength);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <sys/mman.h>
@@ -105,7 +106,60 @@ void AddCount(std::uint32_t& count)
 // The decisions of ParseNested without the nodes; slot 0 is the node parsed
 // into. A count that came out too small would only make the parse allocate the
 // extra nodes one by one.
-std::size_t CfoNode::CountChildren(const std::string& text, std::vector<std::uint32_t>& counts)
+// The child count of every block of a parse, in the order the blocks open.
+// Most blocks have a few children, so a count takes one byte and the rare
+// larger ones are kept aside.
+class CfoNode::ChildCounts
+{
+public:
+    std::size_t Open()
+    {
+        mSmall.push_back(0);
+        return mSmall.size() - 1;
+    }
+
+    void Set(std::size_t slot, std::uint32_t count)
+    {
+        if (count < kLarge) {
+            mSmall[slot] = static_cast<std::uint8_t>(count);
+        } else {
+            mSmall[slot] = kLarge;
+            mLarge.emplace_back(slot, count);
+        }
+        mTotal += count;
+    }
+
+    // Blocks close in another order than they open.
+    void Finish() { std::sort(mLarge.begin(), mLarge.end()); }
+
+    std::size_t Total() const { return mTotal; }
+
+    // The counts in the order the blocks open, one call per block.
+    std::uint32_t Next()
+    {
+        const std::size_t slot = mNext++;
+        if (slot >= mSmall.size())
+            return 0;
+        if (mSmall[slot] < kLarge)
+            return mSmall[slot];
+        while (mLargeNext < mLarge.size() && mLarge[mLargeNext].first < slot)
+            ++mLargeNext;
+        return mLargeNext < mLarge.size() && mLarge[mLargeNext].first == slot
+                   ? mLarge[mLargeNext].second
+                   : 0;
+    }
+
+private:
+    static constexpr std::uint8_t kLarge = 255;
+
+    std::vector<std::uint8_t> mSmall;
+    std::vector<std::pair<std::size_t, std::uint32_t>> mLarge;
+    std::size_t mTotal = 0;
+    std::size_t mNext = 0;
+    std::size_t mLargeNext = 0;
+};
+
+std::size_t CfoNode::CountChildren(const std::string& text, ChildCounts& counts)
 {
     const char* data = text.data();
     const std::size_t length = text.size();
@@ -116,8 +170,7 @@ std::size_t CfoNode::CountChildren(const std::string& text, std::vector<std::uin
         bool token;
     };
     std::vector<Frame> open;
-    Frame frame = {0, 0, false};
-    counts.push_back(0);
+    Frame frame = {counts.Open(), 0, false};
     bool pending = false;
     SyntaxCursor cursor(data, length, 0);
     std::size_t i = 0;
@@ -134,15 +187,14 @@ std::size_t CfoNode::CountChildren(const std::string& text, std::vector<std::uin
                 break;
             AddCount(frame.count);
             open.push_back(frame);
-            frame = {counts.size(), 0, false};
-            counts.push_back(0);
+            frame = {counts.Open(), 0, false};
             pending = false;
         } else if (c == '}') {
             if (frame.token)
                 AddCount(frame.count);
             if (open.empty())
                 break;
-            counts[frame.slot] = frame.count;
+            counts.Set(frame.slot, frame.count);
             frame = open.back();
             open.pop_back();
             pending = false;
@@ -160,16 +212,14 @@ std::size_t CfoNode::CountChildren(const std::string& text, std::vector<std::uin
     }
     // Blocks still open where the text or the parse ends keep what they have.
     for (;;) {
-        counts[frame.slot] = frame.count;
+        counts.Set(frame.slot, frame.count);
         if (open.empty())
             break;
         frame = open.back();
         open.pop_back();
     }
-    std::size_t total = 0;
-    for (std::uint32_t count : counts)
-        total += count;
-    return total;
+    counts.Finish();
+    return counts.Total();
 }
 
 namespace {
@@ -190,7 +240,9 @@ unsigned char* AllocateBlockMemory(std::size_t bytes)
     const std::size_t total = bytes + sizeof(BlockHeader);
 #ifdef MADV_HUGEPAGE
     if (total >= 2 * kHugePage) {
-        const std::size_t rounded = (total + kHugePage - 1) / kHugePage * kHugePage;
+        // Whole pages; the part past the last whole huge page stays in small
+        // pages, so no more is resident than is used.
+        const std::size_t rounded = (total + 4095) / 4096 * 4096;
         void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped != MAP_FAILED) {
@@ -313,9 +365,9 @@ public:
 class CfoNode::InPlaceBuilder
 {
 public:
-    InPlaceBuilder(std::string& text, const std::vector<std::uint32_t>& counts, std::size_t total,
+    InPlaceBuilder(std::string& text, ChildCounts& counts, std::size_t total,
                    std::vector<Block>& blocks)
-        : mText(&text[0]), mCounts(counts), mNext(nullptr), mLeft(total), mSlot(0)
+        : mText(&text[0]), mCounts(counts), mNext(nullptr), mLeft(total)
     {
         if (total > 0) {
             blocks.push_back(AllocateBlock(total * sizeof(CfoNode)));
@@ -327,8 +379,7 @@ public:
     // has children (a document parsed before) gets the new ones appended.
     void OpenBlock(CfoNode* node, Run& run)
     {
-        const std::uint32_t wanted = mSlot < mCounts.size() ? mCounts[mSlot] : 0;
-        ++mSlot;
+        const std::uint32_t wanted = mCounts.Next();
         run.capacity = static_cast<std::uint32_t>(std::min<std::size_t>(wanted, mLeft));
         run.slots = Take(run.capacity);
         if (run.capacity > 0 && node->mChildCount == 0 && !node->IsList())
@@ -387,10 +438,9 @@ private:
     }
 
     char* mText;
-    const std::vector<std::uint32_t>& mCounts;
+    ChildCounts& mCounts;
     CfoNode* mNext;
     std::size_t mLeft; // nodes left in the block
-    std::size_t mSlot;
 };
 
 std::size_t CfoNode::ParseBlock(const std::string& text, std::size_t start)
@@ -403,7 +453,7 @@ std::size_t CfoNode::ParseBlock(const std::string& text, std::size_t start)
 
 std::size_t CfoNode::ParseInPlace(std::string& text, std::vector<Block>& blocks)
 {
-    std::vector<std::uint32_t> counts;
+    ChildCounts counts;
     const std::size_t total = CountChildren(text, counts);
     InPlaceBuilder builder(text, counts, total, blocks);
     Run run;
