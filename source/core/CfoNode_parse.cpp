@@ -39,7 +39,8 @@ class CfoNode::SyntaxCursor
 {
 public:
     SyntaxCursor(const char* data, std::size_t length, std::size_t start)
-        : mData(data), mLength(length), mBase(start), mMask(start < length ? MaskAt(start) : 0)
+        : mData(data), mLength(length), mBase(std::min(start, length)),
+          mMask(start < length ? MaskAt(start) : 0)
     {}
 
     // The next syntax character's position, or the text's length.

@@ -180,3 +180,21 @@ TEST(CfoStorage, LargeDocumentKeepsOrder)
     EXPECT_EQ(expected, 5000);
     ExpectConsistent(document);
 }
+
+// ParseBlock on any node reads preprocessed text from a start index into nodes
+// of their own, which that node owns like nodes made with CreateChild.
+TEST(CfoStorage, ParseBlockOnAPlainNode)
+{
+    const std::string text = "skip}a=1;b={c}d{e=2;}f=3;";
+    std::unique_ptr<CfoNode> node(new CfoNode("holder", "", nullptr));
+    node->CreateChild("first", "0");
+    EXPECT_EQ(node->ParseBlock(text, 5), text.size());
+    EXPECT_EQ(RenderChildren(*node), "first=0|a=1|b{c}|~{e=2}|df=3");
+    ExpectConsistent(*node);
+
+    CfoNode other;
+    EXPECT_EQ(other.ParseBlock(text, 0), 4u);
+    EXPECT_EQ(RenderChildren(other), "skip");
+    EXPECT_EQ(other.ParseBlock(text, text.size() + 10), text.size());
+    EXPECT_EQ(other.GetChildCount(), 1u);
+}
