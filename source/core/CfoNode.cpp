@@ -4,6 +4,9 @@
 #include <cstring>
 #include <new>
 
+// A level's tree has about a million nodes: every byte of a node counts.
+static_assert(sizeof(void*) != 8 || sizeof(CfoNode) == 48, "CfoNode grew");
+
 namespace {
 // The lengths in front of the characters of a node's owned text.
 struct OwnedText

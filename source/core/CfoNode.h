@@ -103,16 +103,17 @@ protected:
     std::string_view NameView() const;
     std::string_view ValueView() const;
 
-    // ParseBlock from 0 for a document: the nodes of the parse are placed in
-    // large blocks of memory appended to `blocks`, and names and values point
-    // into `text`, within which the parse moves a leaf's name next to its
-    // value. Both must outlive the nodes: the document keeps them and calls
-    // DestroyChildren before releasing them.
+    // Memory that a document's parse places nodes in.
     struct BlockDeleter
     {
         void operator()(unsigned char* block) const;
     };
     using Block = std::unique_ptr<unsigned char[], BlockDeleter>;
+    // ParseBlock from 0 for a document: the nodes of the parse are placed in
+    // large blocks of memory appended to `blocks`, and names and values point
+    // into `text`, within which the parse moves a leaf's name next to its
+    // value. Both must outlive the nodes: the document keeps them and calls
+    // DestroyChildren before releasing them.
     std::size_t ParseInPlace(std::string& text, std::vector<Block>& blocks);
     // Destroys every child now, leaving the list empty.
     void DestroyChildren();
@@ -155,8 +156,9 @@ private:
     static constexpr std::uintptr_t kFlags = 7;
 
     CfoNode* mParent;
-    // The name followed directly by the value. Owned text starts with its
-    // lengths (OwnedText), so names and values of any size fit.
+    // The name followed directly by the value. Owned text is preceded by its
+    // lengths (OwnedText), so names and values of any size fit; the two
+    // lengths here are for text in a document.
     const char* mText;
     std::uintptr_t mChildren;
     std::uint32_t mNameLength;

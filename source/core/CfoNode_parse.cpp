@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -243,7 +244,9 @@ unsigned char* AllocateBlockMemory(std::size_t bytes)
     if (total >= 2 * kHugePage) {
         // Whole pages; the part past the last whole huge page stays in small
         // pages, so no more is resident than is used.
-        const std::size_t rounded = (total + 4095) / 4096 * 4096;
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        const std::size_t page = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
+        const std::size_t rounded = (total + page - 1) / page * page;
         void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped != MAP_FAILED) {
