@@ -1,5 +1,5 @@
-// Parsing speed of large mesh- and world-geometry-shaped CFO documents, as
-// every level load does, and the peak memory of one parse.
+// Parsing speed of a large mesh-shaped CFO document, as every level load does.
+// Also a world-geometry-shaped document, and the peak memory of one parse.
 #include "core/CfoDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -122,7 +122,29 @@ std::size_t CountNodes(const CfoNode& node)
 // each parse, so every parse pays for first touching its nodes' memory as the
 // first level load of a run does. Without it, the pages are reused as in later
 // loads.
-void Parse(benchmark::State& state, const std::string& text, bool freshMemory)
+void ParseMesh(benchmark::State& state, bool freshMemory)
+{
+    const std::string text = MakeMesh();
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        CfoDocument* document = new CfoDocument;
+        if (!document->Parse(text))
+            state.SkipWithError("parse failed");
+        state.PauseTiming();
+        nodes = CountNodes(*document);
+        delete document;
+        if (freshMemory)
+            malloc_trim(0);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes * state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+// The same for any text.
+void ParseText(benchmark::State& state, const std::string& text, bool freshMemory)
 {
     std::size_t nodes = 0;
     for (auto _ : state) {
@@ -142,11 +164,6 @@ void Parse(benchmark::State& state, const std::string& text, bool freshMemory)
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
-void ParseMesh(benchmark::State& state, bool freshMemory)
-{
-    Parse(state, MakeMesh(), freshMemory);
-}
-
 void BM_ParseMesh(benchmark::State& state)
 {
     ParseMesh(state, false);
@@ -159,12 +176,12 @@ void BM_ParseMeshFreshMemory(benchmark::State& state)
 
 void BM_ParseWorld(benchmark::State& state)
 {
-    Parse(state, MakeWorld(), false);
+    ParseText(state, MakeWorld(), false);
 }
 
 void BM_ParseWorldFreshMemory(benchmark::State& state)
 {
-    Parse(state, MakeWorld(), true);
+    ParseText(state, MakeWorld(), true);
 }
 
 // Resident memory in kB from /proc/self/status ("VmRSS:" or "VmHWM:"); 0 when unknown.
