@@ -171,7 +171,9 @@ std::size_t CfoNode::CountChildren(const std::string& text, ChildCounts& counts)
         std::uint32_t count;
         bool token;
     };
-    std::vector<Frame> open;
+    // The enclosing blocks; the depth limit bounds them.
+    Frame open[MaxDepth];
+    std::size_t depth = 0;
     Frame frame = {counts.Open(), 0, false};
     bool pending = false;
     SyntaxCursor cursor(data, length, 0);
@@ -185,20 +187,19 @@ std::size_t CfoNode::CountChildren(const std::string& text, ChildCounts& counts)
         const char c = data[end];
         i = end + 1;
         if (c == '{') {
-            if (open.size() >= static_cast<std::size_t>(MaxDepth))
+            if (depth >= static_cast<std::size_t>(MaxDepth))
                 break;
             AddCount(frame.count);
-            open.push_back(frame);
+            open[depth++] = frame;
             frame = {counts.Open(), 0, false};
             pending = false;
         } else if (c == '}') {
             if (frame.token)
                 AddCount(frame.count);
-            if (open.empty())
+            if (depth == 0)
                 break;
             counts.Set(frame.slot, frame.count);
-            frame = open.back();
-            open.pop_back();
+            frame = open[--depth];
             pending = false;
         } else if (c == '=') {
             if (frame.token) {
@@ -215,10 +216,9 @@ std::size_t CfoNode::CountChildren(const std::string& text, ChildCounts& counts)
     // Blocks still open where the text or the parse ends keep what they have.
     for (;;) {
         counts.Set(frame.slot, frame.count);
-        if (open.empty())
+        if (depth == 0)
             break;
-        frame = open.back();
-        open.pop_back();
+        frame = open[--depth];
     }
     counts.Finish();
     return counts.Total();
