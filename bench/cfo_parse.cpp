@@ -1,19 +1,24 @@
 // Parsing speed of a large mesh-shaped CFO document, as every level load does.
+// Also a world-geometry-shaped document, and the peak memory of one parse.
 //
 //   bench_cfo_parse [benchmark flags] [FILE]
 //
-// With FILE, that file is parsed instead of the generated document, so the
-// figure can be set beside other parsers on the same file.
+// With FILE, that file takes the generated mesh's place, so the figures can
+// be set beside other parsers on the same file.
 #include "core/CfoDocument.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <malloc.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // Deterministic numbers in the style of exported meshes.
@@ -68,7 +73,7 @@ std::string MakeMesh()
     return text;
 }
 
-// The document every benchmark parses: the named file, or the generated mesh.
+// The mesh cases' document: the named file, or the generated mesh.
 std::string& Input()
 {
     static std::string text;
@@ -84,6 +89,51 @@ bool ReadInput(const char* path)
     return !in.bad();
 }
 
+// About 10 MB shaped like a level's world geometry: a narrow tree nine blocks
+// deep (areas, rooms, sectors, cells, ...), three children per level,
+// and at the bottom small records of six numbers (a segment's two ends).
+void AppendWorldLevel(std::string& text, int depth, NumberSource& numbers, int& records)
+{
+    static const char* const kLevels[] = {"area", "room",  "sector", "cell", "hull",
+                                          "part", "piece", "group",  "chunk"};
+    const std::string indent(static_cast<std::size_t>(depth) + 1, '\t');
+    if (depth == 9) {
+        char line[192];
+        for (int i = 0; i < 6; ++i, ++records) {
+            std::snprintf(line, sizeof(line), "%sseg={%.3f,%.3f,%.3f,%.3f,%.3f,%.3f}\n",
+                          indent.c_str(), numbers.Next(), numbers.Next(), numbers.Next(),
+                          numbers.Next(), numbers.Next(), numbers.Next());
+            text += line;
+        }
+        return;
+    }
+    const int children = 3;
+    for (int i = 0; i < children; ++i) {
+        text += indent;
+        text += kLevels[depth];
+        text += "={\n";
+        text += indent;
+        text += "\tname=\"";
+        text += kLevels[depth];
+        text += ' ';
+        text += std::to_string(records);
+        text += "\"; flags=1;\n";
+        AppendWorldLevel(text, depth + 1, numbers, records);
+        text += indent;
+        text += "}\n";
+    }
+}
+
+std::string MakeWorld()
+{
+    NumberSource numbers;
+    int records = 0;
+    std::string text = "// generated world geometry\nWorldGeometry={\n\tfile=level.abt;\n";
+    AppendWorldLevel(text, 0, numbers, records);
+    text += "}\n";
+    return text;
+}
+
 std::size_t CountNodes(const CfoNode& node)
 {
     std::size_t count = 1;
@@ -96,9 +146,8 @@ std::size_t CountNodes(const CfoNode& node)
 // each parse, so every parse pays for first touching its nodes' memory as the
 // first level load of a run does. Without it, the pages are reused as in later
 // loads.
-void ParseMesh(benchmark::State& state, bool freshMemory)
+void ParseText(benchmark::State& state, const std::string& text, bool freshMemory)
 {
-    const std::string& text = Input();
     std::size_t nodes = 0;
     for (auto _ : state) {
         CfoDocument* document = new CfoDocument;
@@ -119,12 +168,93 @@ void ParseMesh(benchmark::State& state, bool freshMemory)
 
 void BM_ParseMesh(benchmark::State& state)
 {
-    ParseMesh(state, false);
+    ParseText(state, Input(), false);
 }
 
 void BM_ParseMeshFreshMemory(benchmark::State& state)
 {
-    ParseMesh(state, true);
+    ParseText(state, Input(), true);
+}
+
+void BM_ParseWorld(benchmark::State& state)
+{
+    ParseText(state, MakeWorld(), false);
+}
+
+void BM_ParseWorldFreshMemory(benchmark::State& state)
+{
+    ParseText(state, MakeWorld(), true);
+}
+
+// Resident memory in kB from /proc/self/status ("VmRSS:" or "VmHWM:"); 0 when unknown.
+long StatusKilobytes(const char* key)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    long value = 0;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::fgets(line, sizeof(line), status))
+        if (std::strncmp(line, key, keyLength) == 0)
+            value = std::atol(line + keyLength);
+    std::fclose(status);
+    return value;
+}
+
+// Peak resident memory of one parse beyond the caller's text, in MB: measured
+// in a child process whose heap starts with its free pages returned, from the
+// resident size with the text in place to the high-water mark after the parse
+// (the parse's own copy of the text included).
+double ParsePeakMegabytes(const std::string& text)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1.0;
+    const pid_t child = fork();
+    if (child == 0) {
+        malloc_trim(0);
+        std::FILE* reset = std::fopen("/proc/self/clear_refs", "w");
+        if (reset) {
+            std::fputs("5", reset); // resets the high-water mark
+            std::fclose(reset);
+        }
+        const long before = StatusKilobytes("VmRSS:");
+        CfoDocument* document = new CfoDocument;
+        document->Parse(text);
+        long peak = StatusKilobytes("VmHWM:") - before;
+        if (write(pipeEnds[1], &peak, sizeof(peak)) != sizeof(peak))
+            peak = 0;
+        _exit(0);
+    }
+    long peak = -1000;
+    if (child > 0) {
+        if (read(pipeEnds[0], &peak, sizeof(peak)) != sizeof(peak))
+            peak = -1000;
+        waitpid(child, nullptr, 0);
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return static_cast<double>(peak) / 1000.0;
+}
+
+void PeakMemory(benchmark::State& state, const std::string& text)
+{
+    double peak = 0.0;
+    for (auto _ : state)
+        peak = ParsePeakMegabytes(text);
+    state.counters["peakMB"] = peak;
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void BM_ParseMeshPeakMemory(benchmark::State& state)
+{
+    PeakMemory(state, Input());
+}
+
+void BM_ParseWorldPeakMemory(benchmark::State& state)
+{
+    PeakMemory(state, MakeWorld());
 }
 
 void BM_Preprocess(benchmark::State& state)
@@ -143,6 +273,10 @@ void BM_Preprocess(benchmark::State& state)
 BENCHMARK(BM_ParseMesh)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 BENCHMARK(BM_ParseMeshFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Preprocess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseWorld)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+BENCHMARK(BM_ParseWorldFreshMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseMeshPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ParseWorldPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,11 @@
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
+#include "game/Doors.h"
+#include "game/Item.h"
+#include "game/Player.h"
 #include "game/StaticGeometry.h"
+#include "game/Trigger.h"
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
@@ -145,7 +149,11 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIList>();
     sceneManager->RegisterType<GUIFileWindow>();
     sceneManager->RegisterType<Scene>();
+    sceneManager->RegisterType<Player>();
     sceneManager->RegisterType<StaticGeometry>();
+    sceneManager->RegisterType<Trigger>();
+    sceneManager->RegisterType<Doors>();
+    sceneManager->RegisterType<Item>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");

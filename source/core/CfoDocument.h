@@ -3,11 +3,14 @@
 
 #include "core/CfoNode.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 // The root of a CFO document, named "Document", with the last parse error.
 // Loads and parses append their top-level nodes after those already there;
-// nothing clears the tree but deleting the document.
+// nothing clears the tree but deleting the document. The document owns the
+// memory of every node its parses made, so those nodes die with it.
 //
 // The game reads and writes through the virtual file system; the launcher's
 // build (TARNHAL_CFO_PLAIN_FILES) uses plain files relative to the working
@@ -50,7 +53,16 @@ private:
     // Parse, with messages that name `fileName` when it is not empty.
     bool ParseText(std::string text, const std::string& fileName);
 
+    // What one parse's nodes live in: their blocks and the preprocessed text
+    // their names and values point into.
+    struct Store
+    {
+        std::string text;
+        std::vector<Block> blocks;
+    };
+
     std::string mError;
+    std::vector<std::unique_ptr<Store>> mStores;
 };
 
 #endif

@@ -2,7 +2,10 @@
 #define TARNHAL_CORE_CFONODE_H
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class KVector2;
@@ -13,6 +16,11 @@ class KMatrix4;
 // children that the node owns. A parsed tree holds leaves (name and value),
 // blocks (children, empty value, possibly empty name) and bare items (name
 // only). Nodes are not copyable: they own their subtree.
+//
+// Nodes made by a document's parse live in blocks that the document owns, with
+// names and values pointing into its preprocessed text; they are destroyed with
+// their parent like any other node, but never deleted one by one. Nodes made
+// with new (CreateChild, or by hand for AddChild) own a copy of their text.
 class CfoNode
 {
 public:
@@ -86,15 +94,105 @@ protected:
     // The document root renames itself on every parse.
     void SetName(const std::string& name);
 
-    std::vector<CfoNode*> mChildren;
+    // The children in list order, for range-for; valid until the list changes.
+    class ChildRange;
+    ChildRange Children() const;
+    // The child at `position` (below GetChildCount()).
+    CfoNode* ChildAt(std::size_t position) const;
+    // Name and value without a copy; valid until the node changes or dies.
+    std::string_view NameView() const;
+    std::string_view ValueView() const;
+
+    // Memory that a document's parse places nodes in.
+    struct BlockDeleter
+    {
+        void operator()(unsigned char* block) const;
+    };
+    using Block = std::unique_ptr<unsigned char[], BlockDeleter>;
+    // ParseBlock from 0 for a document: the nodes of the parse are placed in
+    // large blocks of memory appended to `blocks`, and names and values point
+    // into `text`, within which the parse moves a leaf's name next to its
+    // value. Both must outlive the nodes: the document keeps them and calls
+    // DestroyChildren before releasing them.
+    std::size_t ParseInPlace(std::string& text, std::vector<Block>& blocks);
+    // Destroys every child now, leaving the list empty.
+    void DestroyChildren();
 
 private:
-    std::size_t ParseNested(const std::string& text, std::size_t start, int depth);
+    struct Token;
+    struct Run;
+    class SyntaxCursor;
+    class HeapBuilder;
+    class InPlaceBuilder;
+    template <class Builder>
+    std::size_t ParseNested(Builder& builder, Run& run, SyntaxCursor& cursor,
+                            const std::string& text, std::size_t start, int depth);
+    // How many children a parse from 0 gives the node and each block, in the
+    // order their "{" appear; returns the sum.
+    class ChildCounts;
+    static std::size_t CountChildren(const std::string& text, ChildCounts& counts);
 
-    std::string mName;
-    std::string mValue;
-    int mIndex;
+    // A node placed by ParseInPlace; its text is one run of the document's text.
+    CfoNode(CfoNode* parent, const char* text, std::uint32_t nameLength, std::uint32_t valueLength);
+    static Block AllocateBlock(std::size_t bytes);
+    // Replaces name and value by an owned copy of both.
+    void SetText(std::string_view name, std::string_view value);
+    void ReleaseText();
+    bool IsList() const;
+    CfoNode* const* ListItems() const;
+    CfoNode* RunItems() const;
+    // Appends to the list, turning a run into a list first.
+    void AppendToList(CfoNode* child);
+    // Deletes a child, or only destroys it when it lives in a document's block.
+    static void Dispose(CfoNode* child);
+
+    // The low bits of mChildren tell how the children are held and what the
+    // node itself owns; the rest is the address of the children. A run is an
+    // array of nodes in a document's block; a list is an owned array of
+    // pointers, grown by doubling.
+    static constexpr std::uintptr_t kList = 1;     // children are a list, else a run
+    static constexpr std::uintptr_t kOwnsText = 2; // mText is an owned OwnedText block
+    static constexpr std::uintptr_t kInBlock = 4;  // this node lives in a document's block
+    static constexpr std::uintptr_t kFlags = 7;
+
     CfoNode* mParent;
+    // The name followed directly by the value. Owned text is preceded by its
+    // lengths (OwnedText), so names and values of any size fit; the two
+    // lengths here are for text in a document.
+    const char* mText;
+    std::uintptr_t mChildren;
+    std::uint32_t mNameLength;
+    std::uint32_t mValueLength;
+    std::int32_t mIndex;
+    std::uint32_t mChildCount;
+};
+
+class CfoNode::ChildRange
+{
+public:
+    class Iterator
+    {
+    public:
+        Iterator(const CfoNode* node, std::size_t position) : mNode(node), mPosition(position) {}
+        CfoNode* operator*() const { return mNode->ChildAt(mPosition); }
+        Iterator& operator++()
+        {
+            ++mPosition;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return mPosition != other.mPosition; }
+
+    private:
+        const CfoNode* mNode;
+        std::size_t mPosition;
+    };
+
+    explicit ChildRange(const CfoNode* node) : mNode(node) {}
+    Iterator begin() const { return Iterator(mNode, 0); }
+    Iterator end() const { return Iterator(mNode, mNode->GetChildCount()); }
+
+private:
+    const CfoNode* mNode;
 };
 
 // Text helpers of the readers and writers.

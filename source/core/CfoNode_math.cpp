@@ -11,7 +11,7 @@ namespace {
 // The numbers of a list such as "1,2,3": pieces end at ",", backspace or line
 // feed, empty pieces are skipped, and pieces past `max` are ignored. Returns
 // how many numbers were stored.
-int ParseNumbers(const std::string& text, float* out, int max)
+int ParseNumbers(std::string_view text, float* out, int max)
 {
     int count = 0;
     std::size_t start = 0;
@@ -25,6 +25,33 @@ int ParseNumbers(const std::string& text, float* out, int max)
     }
     return count;
 }
+
+KVector2 Vector2From(std::string_view text)
+{
+    float v[2] = {0.0f, 0.0f};
+    ParseNumbers(text, v, 2);
+    return KVector2(v[0], v[1]);
+}
+
+KVector3 Vector3From(std::string_view text)
+{
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    ParseNumbers(text, v, 3);
+    return KVector3(v[0], v[1], v[2]);
+}
+
+// The twelve numbers are the columns of the upper 3x4 block: rotation in the
+// first three columns, translation in the last. Entries the text leaves out
+// keep the identity's value so the matrix is always fully defined.
+KMatrix4 Matrix4From(std::string_view text)
+{
+    float v[12];
+    const int count = ParseNumbers(text, v, 12);
+    KMatrix4 result = KMatrix4::IDENTITY;
+    for (int n = 0; n < count; ++n)
+        result.m[n % 3][n / 3] = v[n];
+    return result;
+}
 }
 
 bool CfoNode::ReadVector2(const std::string& key, KVector2* out) const
@@ -32,7 +59,7 @@ bool CfoNode::ReadVector2(const std::string& key, KVector2* out) const
     const CfoNode* child = FindChild(key);
     if (!child)
         return false;
-    *out = ParseVector2(child->mValue);
+    *out = Vector2From(child->ValueView());
     return true;
 }
 
@@ -41,7 +68,7 @@ bool CfoNode::ReadVector3(const std::string& key, KVector3* out) const
     const CfoNode* child = FindChild(key);
     if (!child)
         return false;
-    *out = ParseVector3(child->mValue);
+    *out = Vector3From(child->ValueView());
     return true;
 }
 
@@ -54,35 +81,23 @@ bool CfoNode::ReadMatrix4(const std::string& key, KMatrix4* out) const
         return false;
     const CfoNode* item = child->FirstChild();
     if (item)
-        *out = ParseMatrix4(item->mName);
+        *out = Matrix4From(item->NameView());
     return true;
 }
 
 KVector2 ParseVector2(const std::string& text)
 {
-    float v[2] = {0.0f, 0.0f};
-    ParseNumbers(text, v, 2);
-    return KVector2(v[0], v[1]);
+    return Vector2From(text);
 }
 
 KVector3 ParseVector3(const std::string& text)
 {
-    float v[3] = {0.0f, 0.0f, 0.0f};
-    ParseNumbers(text, v, 3);
-    return KVector3(v[0], v[1], v[2]);
+    return Vector3From(text);
 }
 
-// The twelve numbers are the columns of the upper 3x4 block: rotation in the
-// first three columns, translation in the last. Entries the text leaves out
-// keep the identity's value so the matrix is always fully defined.
 KMatrix4 ParseMatrix4(const std::string& text)
 {
-    float v[12];
-    const int count = ParseNumbers(text, v, 12);
-    KMatrix4 result = KMatrix4::IDENTITY;
-    for (int n = 0; n < count; ++n)
-        result.m[n % 3][n / 3] = v[n];
-    return result;
+    return Matrix4From(text);
 }
 
 std::string Vector2ToString(KVector2 v)

@@ -7,7 +7,7 @@ bool CfoNode::ReadBool(const std::string& key, bool* out) const
     const CfoNode* child = FindChild(key);
     if (!child)
         return false;
-    *out = CfoTextToInt(child->mValue) > 0;
+    *out = CfoTextToInt(child->ValueView()) > 0;
     return true;
 }
 
@@ -16,7 +16,7 @@ bool CfoNode::ReadInt(const std::string& key, int* out) const
     const CfoNode* child = FindChild(key);
     if (!child)
         return false;
-    *out = CfoTextToInt(child->mValue);
+    *out = CfoTextToInt(child->ValueView());
     return true;
 }
 
@@ -25,7 +25,7 @@ bool CfoNode::ReadUnsigned(const std::string& key, unsigned int* out) const
     const CfoNode* child = FindChild(key);
     if (!child)
         return false;
-    *out = static_cast<unsigned int>(CfoTextToInt(child->mValue));
+    *out = static_cast<unsigned int>(CfoTextToInt(child->ValueView()));
     return true;
 }
 
@@ -34,7 +34,7 @@ bool CfoNode::ReadFloat(const std::string& key, float* out) const
     const CfoNode* child = FindChild(key);
     if (!child)
         return false;
-    *out = CfoTextToFloat(child->mValue);
+    *out = CfoTextToFloat(child->ValueView());
     return true;
 }
 
@@ -43,7 +43,7 @@ bool CfoNode::ReadString(const std::string& key, std::string* out) const
     const CfoNode* child = FindChild(key);
     if (!child)
         return false;
-    *out = child->mValue;
+    *out = child->GetValue();
     return true;
 }
 

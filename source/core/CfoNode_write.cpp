@@ -13,7 +13,7 @@ namespace {
 // inside quotes), carriage returns, and a backslash at the very end of a
 // quoted text (it would escape the closing quote). Such text changes the
 // structure or the content when read back.
-bool NeedsQuotes(const std::string& text)
+bool NeedsQuotes(std::string_view text)
 {
     for (char c : text)
         if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
@@ -21,10 +21,10 @@ bool NeedsQuotes(const std::string& text)
     return false;
 }
 
-void AppendText(std::string& out, const std::string& text)
+void AppendText(std::string& out, std::string_view text)
 {
     const bool quoted = NeedsQuotes(text);
-    if (!quoted && text.find('"') == std::string::npos) {
+    if (!quoted && text.find('"') == std::string_view::npos) {
         out += text;
         return;
     }
@@ -42,11 +42,11 @@ void AppendText(std::string& out, const std::string& text)
 
 void CfoNode::WriteEntry(std::string& out) const
 {
-    if (!mName.empty())
-        AppendText(out, mName);
-    if (!mValue.empty()) {
+    if (!NameView().empty())
+        AppendText(out, NameView());
+    if (!ValueView().empty()) {
         out += '=';
-        AppendText(out, mValue);
+        AppendText(out, ValueView());
         out += ";\n";
     }
 }
@@ -71,8 +71,9 @@ void CfoNode::Write(std::string& out, const std::string& indent) const
 {
     out += indent;
     WriteEntry(out);
-    if (mChildren.empty()) {
-        if (mValue.empty()) {
+    const std::size_t count = GetChildCount();
+    if (count == 0) {
+        if (ValueView().empty()) {
             out += "={\n";
             out += indent;
             out += "}\n";
@@ -81,8 +82,9 @@ void CfoNode::Write(std::string& out, const std::string& indent) const
     }
     out += "={\n";
     const std::string inner = indent + '\t';
-    for (const CfoNode* child : mChildren) {
-        if (child == mChildren.back() && IsBare(*child)) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const CfoNode* child = ChildAt(i);
+        if (i + 1 == count && IsBare(*child)) {
             out += inner;
             child->WriteEntry(out);
             out += '\n';

@@ -106,6 +106,80 @@ std::string RandomText(unsigned& seed, std::size_t length)
     }
     return text;
 }
+
+// Longer text in which plain runs, blanks and syntax characters are common and
+// comments and quotes rare, as in real documents, so that the bulk paths
+// (runs of 16 and 64 characters) meet every kind of character at every offset.
+std::string RandomLongText(unsigned& seed, std::size_t length)
+{
+    static const char common[] = "abcdefgh0123456789,.-abcdefgh0123456789  \t\n{}{}==;;";
+    static const char rare[] = "//**\r\"\\";
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned pick = seed >> 16;
+        if (pick % 61 == 0)
+            text += rare[(pick / 61) % (sizeof(rare) - 1)];
+        else
+            text += common[pick % (sizeof(common) - 1)];
+    }
+    return text;
+}
+
+bool EqualBraces(const std::string& text)
+{
+    std::size_t open = 0;
+    std::size_t close = 0;
+    for (char c : text) {
+        open += c == '{';
+        close += c == '}';
+    }
+    return open == close;
+}
+}
+
+TEST(CfoReference, PreprocessMatchesPlainReadingOnLongText)
+{
+    unsigned seed = 23;
+    CfoDocument document;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string text = RandomLongText(seed, static_cast<std::size_t>(n % 700));
+        std::string fast = text;
+        document.Preprocess(fast);
+        ASSERT_EQ(fast, ReferenceStripBlanks(ReferenceStripComments(text))) << text;
+    }
+}
+
+// Braces balanced by construction, so that most texts reach the block parser.
+TEST(CfoReference, ParseMatchesPlainReadingOnLongText)
+{
+    unsigned seed = 29;
+    int parsed = 0;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text = RandomLongText(seed, static_cast<std::size_t>(n % 700));
+        int open = 0;
+        for (char& c : text) {
+            if (c == '{') {
+                ++open;
+            } else if (c == '}') {
+                if (open == 0)
+                    c = '{';
+                open += open == 0 ? 1 : -1;
+            }
+        }
+        text += std::string(static_cast<std::size_t>(open), '}');
+        const std::string clean = ReferenceStripBlanks(ReferenceStripComments(text));
+        if (!EqualBraces(clean))
+            continue;
+        CfoDocument document;
+        const bool ok = document.Parse(text);
+        std::string tree;
+        const bool expected = ReferenceBlock(clean, 0, tree) == clean.size();
+        ASSERT_EQ(ok, expected) << text;
+        ASSERT_EQ(RenderChildren(document), tree) << text;
+        ++parsed;
+    }
+    EXPECT_GT(parsed, 1000);
 }
 
 TEST(CfoReference, PreprocessMatchesPlainReading)

@@ -170,7 +170,10 @@ TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
 
     Scene* level = static_cast<Scene*>(manager->FindEntity("game_scene"));
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 3u);
+    // Three props; the player's body and ray; the switch's body and ray; two
+    // doors; two items.
+    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 11u);
+    EXPECT_NE(printed.find("'Player'"), std::string::npos) << printed;
     EXPECT_EQ(level->GetCameraPath().GetFrameCount(), 40);
     const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
     picture.Save(std::string(TARNHAL_TEST_TMP) + "/scene_level.ppm");

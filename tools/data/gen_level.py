@@ -7,7 +7,8 @@ argument:
   resources/textures/particle.dds    a soft rain drop with alpha
   resources/textures/chek.dds        the fixed checker of placed props
   resources/sounds/rain.wav          a one-second rain loop
-  scenes/map.cfo                     the level scene
+  scenes/map.cfo                     the level scene, with the player, a switch
+                                     and its door, a rotating door and two items
 Deterministic: random numbers come from a fixed linear congruential generator.
 """
 import math
@@ -179,6 +180,54 @@ def prop(name, x, y, half):
             % (name, hull, fmt(x), fmt(y)))
 
 
+def gameplay():
+    """The player, a switch with the slider door it opens, a rotating door and
+    two items; their art comes from gen_gameplay.py. Messages with blanks are
+    quoted: outside quotes the reader drops blanks."""
+    square = "{{-10,-10}{10,-10}{10,10}{-10,10}}"
+    return (
+        "\tPlayer={\n\t\tname=main_player;\n"
+        "\t\tPhysicsCharacter={\n\t\t\tpos=900,-1300;\n\t\t\tradius=30;\n\t\t}\n\t}\n"
+        "\tTrigger={\n\t\tname=gate_switch;\n"
+        "\t\topen_model=resources/meshes/switch_open.vxs;\n"
+        "\t\tclosed_model=resources/meshes/switch_closed.vxs;\n"
+        "\t\topen_texture=resources/textures/switch_open.dds;\n"
+        "\t\tclosed_texture=resources/textures/switch_closed.dds;\n"
+        "\t\tswitch_sound=resources/sounds/switch.wav;\n"
+        "\t\topen_message=\"Gate opened\";\n\t\tclose_message=\"Gate closed\";\n"
+        "\t\tPhysicsRayCast={\n\t\t\tposition=1100,-1300;\n\t\t\tdirection=-1,0;\n\t\t}\n"
+        "\t\tPhysicsStaticGeometry={\n\t\t\thull=%s\n\t\t\tpos=1100,-1300;\n\t\t}\n"
+        "\t}\n" % square
+        + door("gate", "slider", "gate_switch", (1300, -1160), (1300, -1300), (1300, -1300),
+               "{{-60,-6}{60,-6}{60,6}{-60,6}}")
+        + door("barn_door", "rotate", "", (1, 0), (0, 1), (600, -600),
+               "{{0,-6}{120,-6}{120,6}{0,6}}")
+        + item("health_pack", "HEALTH", 25, "item_health", '"Health +25"', 900, -1100)
+        + item("target_1", "TARGET", 1, "item_target", '"Target found"', 600, -1200))
+
+
+def door(name, kind, activator, open_pos, closed_pos, pos, hull):
+    text = ("\tDoors={\n\t\tname=%s;\n\t\tmodel=resources/meshes/door.vxs;\n"
+            "\t\ttexture=resources/textures/door.dds;\n"
+            "\t\tmove_sound=resources/sounds/door_move.wav;\n\t\ttype=%s;\n" % (name, kind))
+    if activator:
+        text += "\t\tactivator_name=%s;\n" % activator
+    text += ("\t\topen_pos=%s,%s;\n\t\tclosed_pos=%s,%s;\n"
+             "\t\tPhysicsCharacter={\n\t\t\tpos=%s,%s;\n\t\t\thull={%s}\n\t\t}\n\t}\n"
+             % (fmt(open_pos[0]), fmt(open_pos[1]), fmt(closed_pos[0]), fmt(closed_pos[1]),
+                fmt(pos[0]), fmt(pos[1]), hull[1:-1]))
+    return text
+
+
+def item(name, kind, value, texture, message, x, y):
+    return ("\tItem={\n\t\tname=%s;\n\t\tmodel=resources/meshes/item.vxs;\n"
+            "\t\ttexture=resources/textures/%s.dds;\n\t\tpickup_message=%s;\n"
+            "\t\tpickup_sound=resources/sounds/pickup.wav;\n\t\ttype=%s;\n\t\tvalue=%s;\n"
+            "\t\tPhysicsStaticGeometry={\n\t\t\thull={{-16,-16}{16,-16}{16,16}{-16,16}}\n"
+            "\t\t\tpos=%s,%s;\n\t\t}\n\t}\n"
+            % (name, texture, message, kind, fmt(value), fmt(x), fmt(y)))
+
+
 def level_scene():
     text = ("// The demo level: its root Scene with the sky, the rain loop, the\n"
             "// physics world's size and a fixed camera, and the props that block\n"
@@ -196,6 +245,7 @@ def level_scene():
             "\tcamera_fov=70;\n")
     text += prop("crate_1", 700, -800, 40) + prop("crate_2", 1100, -1000, 60)
     text += prop("pillar_1", 900, -400, 30)
+    text += gameplay()
     text += "}\n"
     return text
 
