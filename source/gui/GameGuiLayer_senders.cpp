@@ -1,8 +1,11 @@
 #include "gui/GameGuiLayer.h"
 
-// The player, enemy and item classes are not part of the game yet; until they
-// are, no symbol is taken for theirs.
+#include "game/Item.h"
+#include "game/Player.h"
+
+// The enemy class is not part of the game yet; until it is, no symbol is
+// drawn as an enemy.
 MiniMapSenders GameGuiLayer::GameSenders()
 {
-    return MiniMapSenders{-1, -1, -1};
+    return MiniMapSenders{Player::StaticTypeId(), -1, Item::StaticTypeId()};
 }

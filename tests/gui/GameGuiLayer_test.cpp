@@ -6,6 +6,8 @@
 
 #include "GuiTestSupport.h"
 #include "core/GameplayEvents.h"
+#include "game/Item.h"
+#include "game/Player.h"
 #include "gl/Window.h"
 #include "gui/GameGuiLayer.h"
 
@@ -343,6 +345,25 @@ TEST_F(HudTest, WhileHiddenTheFrameForgetsSymbolsAndFadedMessages)
     EXPECT_TRUE(layer->GetMessages().empty());
     EXPECT_EQ(layer->GetWidth(), VirtualWidth);
     EXPECT_EQ(layer->GetHeight(), VirtualHeight);
+}
+
+TEST(HudSenders, TheGamesPlayerAndItemsAreToldApart)
+{
+    const MiniMapSenders game = GameGuiLayer::GameSenders();
+    EXPECT_EQ(game.player, Player::StaticTypeId());
+    EXPECT_EQ(game.item, Item::StaticTypeId());
+    EXPECT_NE(game.player, game.item);
+
+    // A fresh display takes the player's own events as the map's centre.
+    GuiScene scene;
+    scene.Build("GameGuiLayer={ name=\"hud\"; }");
+    GameGuiLayer* layer = scene.Find<GameGuiLayer>("hud");
+    scene.Events()->Post(new MiniMapObjectEvent(Player::StaticTypeId(), KVector2(3, 4), 45, 30, 0));
+    scene.Events()->Post(new MiniMapObjectEvent(Item::StaticTypeId(), KVector2(5, 6), 0, 30, 1));
+    scene.Deliver();
+    EXPECT_VEC(layer->GetPlayerPosition(), 3, 4);
+    ASSERT_EQ(layer->GetMapObjects().size(), 1u);
+    EXPECT_EQ(layer->GetMapObjects().front().typeId, Item::StaticTypeId());
 }
 
 } // namespace

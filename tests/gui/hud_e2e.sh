@@ -22,7 +22,10 @@ is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }
 is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }
 is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 is_pink() { [ "$1" -gt 235 ] && [ "$2" -ge 110 ] && [ "$2" -le 145 ] && [ "$3" -ge 110 ] && [ "$3" -le 145 ]; }
-not_pink() { ! is_pink "$@"; }
+is_dark_red() { [ "$1" -ge 165 ] && [ "$1" -le 190 ] && [ "$2" -lt 30 ] && [ "$3" -lt 30 ]; }
+# The health bar's end: dark red when full, pink before the player reports.
+is_health() { is_dark_red "$@" || is_pink "$@"; }
+not_health() { ! is_health "$@"; }
 is_briefing() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
 not_briefing() { ! is_briefing "$@"; }
 is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
@@ -78,9 +81,9 @@ outside=$(differ_outside "$scratch/video1.png" "$scratch/video2.png" 300 198 201
 click 400 378 # continue_button
 expect_pixel 109 453 is_main "Continue: the main window"
 click 228 206 # play_button
-# Bars: stamina full (green), health 75 (dark red, then pink from 93 units).
+# Bars: stamina full (green) and health, ending at virtual x 118.
 expect_pixel 86 16 is_green "Play: the stamina bar"
-expect_pixel 86 37 is_pink "Play: the end of the health bar"
+expect_pixel 89 37 is_health "Play: the end of the health bar"
 expect_pixel 560 300 is_briefing "Play: the briefing"
 click 298 386 # exit_intro_button
 expect_pixel 560 300 not_briefing "Start: the briefing hidden"
@@ -92,7 +95,7 @@ press_key "$window" Escape
 expect_pixel 560 300 is_briefing "Escape: the pause window again"
 click 501 386 # exit_level_button
 expect_pixel 109 453 is_main "Leave level: the menu"
-expect_pixel 86 37 not_pink "Leave level: the bars hidden"
+expect_pixel 89 37 not_health "Leave level: the bars hidden"
 press_key "$window" F4
 wait_exit 30
 [ "$EXIT_STATUS" = 0 ] || fail "F4 gave status $EXIT_STATUS"
