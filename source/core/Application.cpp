@@ -25,6 +25,7 @@
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
 #include "scene.h"
+#include "world/WorldGeometry.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIList>();
     sceneManager->RegisterType<Scene>();
     sceneManager->RegisterType<StaticGeometry>();
+    sceneManager->RegisterType<WorldGeometry>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
