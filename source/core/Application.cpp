@@ -30,6 +30,7 @@
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
 #include "scene.h"
+#include "world/WorldGeometry.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<Trigger>();
     sceneManager->RegisterType<Doors>();
     sceneManager->RegisterType<Item>();
+    sceneManager->RegisterType<WorldGeometry>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
