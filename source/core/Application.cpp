@@ -21,6 +21,7 @@
 #include "render/FontResource.h"
 #include "render/LoadingScreen.h"
 #include "render/Mesh.h"
+#include "render/SkinnedModel.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
@@ -143,6 +144,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");
     sceneManager->RegisterResourceType<Mesh>("vxs");
+    sceneManager->RegisterResourceType<SkinnedModel>("vxm");
     sceneManager->RegisterResourceType<FontResource>("glf");
     sceneManager->RegisterResourceType<CgProgram>("cg");
     sceneManager->RegisterResourceType<Sound>("wav");

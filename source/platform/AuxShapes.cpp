@@ -40,3 +40,24 @@ void AuxWireBox(double width, double height, double depth)
     }
     glEnd();
 }
+
+void AuxSolidCube(double size)
+{
+    const double h = size / 2.0;
+    // Corners counterclockwise seen from outside.
+    const double faces[6][4][3] = {{{h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}},
+                                   {{-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}},
+                                   {{-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}},
+                                   {{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}},
+                                   {{-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}},
+                                   {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}}};
+    const double normals[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    glBegin(GL_QUADS);
+    for (int f = 0; f < 6; ++f) {
+        glNormal3dv(normals[f]);
+        for (int c = 0; c < 4; ++c)
+            glVertex3dv(faces[f][c]);
+    }
+    glEnd();
+}

@@ -132,3 +132,37 @@ void Mesh::Render() const
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
+
+void Mesh::DebugDraw() const
+{
+    if (!mData)
+        return;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLES);
+    for (const MeshFace& face : mData->faces)
+        for (int k = 0; k < 3; ++k) {
+            if (face.normals[k] >= 0) {
+                const KVector3 n = mData->Normal(face.normals[k]);
+                glNormal3f(n.x, n.y, n.z);
+            }
+            const KVector3 p = mData->Position(face.positions[k]);
+            glVertex3f(p.x, p.y, p.z);
+        }
+    glEnd();
+}
+
+void Mesh::DebugDrawNormals() const
+{
+    if (!mData)
+        return;
+    glColor3f(0.0f, 0.0f, 1.0f);
+    glBegin(GL_LINES);
+    for (const MeshFace& face : mData->faces)
+        for (int k = 0; k < 3; ++k) {
+            const KVector3 p = mData->Position(face.positions[k]);
+            const KVector3 tip = p + mData->Normal(face.normals[k]);
+            glVertex3f(p.x, p.y, p.z);
+            glVertex3f(tip.x, tip.y, tip.z);
+        }
+    glEnd();
+}

@@ -42,6 +42,14 @@ public:
     // Draws with the caller's texture, program and matrices; needs GL.
     void Render() const;
 
+    // Debug views of the load-time record, so they draw nothing once the
+    // arrays are built. DebugDraw: white triangles in immediate mode, with a
+    // normal for each corner whose normal index is not negative.
+    // DebugDrawNormals: a blue line from each corner along its normal. Both
+    // leave the colour set; need GL.
+    void DebugDraw() const;
+    void DebugDrawNormals() const;
+
     // The load-time record, or null once built. Owned by the mesh.
     MeshData* GetData() const { return mData.get(); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -98,7 +100,8 @@ TEST_F(StaticGeometryTest, QueuedOnlyWithAMeshOrThePhysicsDebugView)
 
 TEST_F(StaticGeometryTest, WithAMeshItIsQueuedEveryFrame)
 {
-    const std::string folder = std::string(TARNHAL_TEST_TMP) + "/static_geometry";
+    const std::string folder =
+        std::string(TARNHAL_TEST_TMP) + "/static_geometry" + std::to_string(getpid());
     mkdir(folder.c_str(), 0755);
     std::ofstream(folder + "/prop.vxs") << "verts={{0,0,0}{1,0,0}{0,1,0}}texcoords={{0,0}}"
                                            "normals={{0,0,1}}faces={{{0,1,2}{0,0,0}{0,0,0}}}";

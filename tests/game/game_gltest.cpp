@@ -23,22 +23,16 @@ using gltest::Rgb;
 
 // One window and shader context for the program; each test starts from a
 // black picture seen by a camera standing in the rain.
-class GameGL : public ::testing::Test
+class GameGL : public gltest::WindowTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
+        OpenWindow();
         gltest::MountData();
         ASSERT_TRUE(InitCg("arbvp1", "arbfp1"));
     }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
+    static void TearDownTestSuite() { CloseWindow(); }
 
     void SetUp() override
     {
@@ -77,13 +71,10 @@ protected:
         return lit;
     }
 
-    static Window* window;
     std::unique_ptr<SceneManager> manager;
     Frustum camera;
     CfoNode node{"Scene", "", nullptr};
 };
-
-Window* GameGL::window = nullptr;
 
 }
 

@@ -26,14 +26,12 @@ using gltest::Rgb;
 // An 800 x 600 window; elements are loaded under a layer at the centre of the
 // virtual screen, (512, 384), which is pixel (400, 300). One virtual unit is
 // 0.78125 pixels.
-class GuiDrawing : public ::testing::Test
+class GuiDrawing : public gltest::WindowTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
+        OpenWindow();
         gltest::MountData();
         resources = new ResourceManager();
         resources->RegisterConstructor<TextureDDS>("dds");
@@ -43,8 +41,7 @@ protected:
     {
         delete resources;
         resources = nullptr;
-        delete window;
-        window = nullptr;
+        CloseWindow();
     }
     void SetUp() override
     {
@@ -85,13 +82,11 @@ protected:
     static bool Bright(const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
     static bool Black(const Rgb& c) { return c.r + c.g + c.b == 0; }
 
-    static Window* window;
     static ResourceManager* resources;
     Entity root;
     CustomGuiLayer layer;
 };
 
-Window* GuiDrawing::window = nullptr;
 ResourceManager* GuiDrawing::resources = nullptr;
 
 TEST_F(GuiDrawing, LayerProjectionPutsTheOriginTopLeft)

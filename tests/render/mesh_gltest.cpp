@@ -121,3 +121,48 @@ TEST_F(MeshGL, FrustumApplySetsTheProjectionOnly)
     frustum.DebugDraw();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// The debug views draw the load-time record: white triangles, then blue
+// lines along the normals; once the arrays are built they draw nothing.
+TEST_F(MeshGL, DebugViewsDrawTheLoadTimeRecord)
+{
+    CfoDocument document;
+    ASSERT_TRUE(document.Parse("verts={{0.51,0.51,0}{1.51,0.51,0}{0.51,1.51,0}}texcoords={{0,0}}"
+                               "normals={{1,0,0}{0,0,1}}"
+                               "faces={{{0,1,2}{0,0,0}{1,1,0}}}"));
+    Mesh mesh;
+    ASSERT_TRUE(mesh.ReadVXS(document, "debug.vxs"));
+    auto at = [&](const Picture& picture, float x, float y) {
+        return picture.At(static_cast<int>(x / 4.0f * ScreenWidth),
+                          static_cast<int>((4.0f - y) / 4.0f * ScreenHeight));
+    };
+    mesh.DebugDraw();
+    {
+        const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+        EXPECT_EQ(at(picture, 0.8f, 0.8f).r, 255);
+        EXPECT_EQ(at(picture, 0.8f, 0.8f).b, 255);
+        EXPECT_EQ(at(picture, 1.5f, 1.5f).r, 0);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    mesh.DebugDrawNormals();
+    {
+        const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+        // The third corner's normal (1, 0, 0) runs from (0.51, 1.51) to
+        // (1.51, 1.51); look a row either side of it.
+        int blue = 0;
+        const int x = static_cast<int>(1.2f / 4.0f * ScreenWidth);
+        const int y = static_cast<int>((4.0f - 1.51f) / 4.0f * ScreenHeight);
+        for (int dy = -2; dy <= 2; ++dy) {
+            const gltest::Rgb c = picture.At(x, y + dy);
+            blue += c.b == 255 && c.r == 0 && c.g == 0;
+        }
+        EXPECT_GE(blue, 1);
+        EXPECT_EQ(at(picture, 0.8f, 0.8f).b, 0);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    mesh.BuildArrays();
+    glClear(GL_COLOR_BUFFER_BIT);
+    mesh.DebugDraw();
+    const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+    EXPECT_EQ(at(picture, 0.8f, 0.8f).r, 0);
+}

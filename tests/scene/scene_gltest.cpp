@@ -24,22 +24,16 @@ using gltest::Rgb;
 
 // One window for the program; each test has its own SceneManager with the
 // game's types and the repository's data, and starts from a green picture.
-class SceneGL : public ::testing::Test
+class SceneGL : public gltest::WindowTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        window = new Window();
-        CfoNode node("Window", "", nullptr);
-        ASSERT_TRUE(window->Init(&node));
+        OpenWindow();
         gltest::MountData();
         InitCg("arbvp1", "arbfp1");
     }
-    static void TearDownTestSuite()
-    {
-        delete window;
-        window = nullptr;
-    }
+    static void TearDownTestSuite() { CloseWindow(); }
 
     void SetUp() override
     {
@@ -83,12 +77,9 @@ protected:
 
     static bool IsClear(const Rgb& c) { return c.r < 10 && c.g > 245 && c.b < 10; }
 
-    static Window* window;
     std::unique_ptr<SceneManager> manager;
     Scene* scene = nullptr;
 };
-
-Window* SceneGL::window = nullptr;
 
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <physfs.h>
 #include <sys/stat.h>
 
@@ -35,7 +37,7 @@ protected:
         r_particle_rain = false;
         r_particle_rain_size = 100;
         r_debug_physics = false;
-        folder = std::string(TARNHAL_TEST_TMP) + "/scene_entity";
+        folder = std::string(TARNHAL_TEST_TMP) + "/scene_entity" + std::to_string(getpid());
         mkdir(folder.c_str(), 0755);
         mkdir((folder + "/animations").c_str(), 0755);
         std::ofstream(folder + "/animations/cam2.cfo") << "cam={pos={{0,0,0,0}{40,1,1,1}}}";

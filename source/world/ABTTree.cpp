@@ -1,0 +1,159 @@
+#include "world/ABTTree.h"
+
+#include "core/CfoDocument.h"
+#include "gl/GLEntryPoints.h"
+#include "render/LoadingScreen.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+
+namespace {
+
+// A chunk past 16-bit indices is cut into runs of this many vertices: whole
+// triangles, the most below 65,536.
+const std::int32_t SplitRun = 65535;
+
+} // namespace
+
+ABTTree::ABTTree()
+    : textureBinds(0), materialsPerBuffer(0), drawCalls(0), buffers(0), smallestChunk(0),
+      largestChunk(0), mRoot(0), mVertexCount(0), mDrawCounts(), mDrawStarts(), mDrawFill(0)
+{}
+
+ABTTree::~ABTTree()
+{
+    DeleteGLObjects();
+}
+
+unsigned int ABTTree::BufferLimit()
+{
+    if (MaxElementsIndices <= 0)
+        return 0;
+    return std::min(static_cast<unsigned int>(MaxElementsIndices), MaxBufferVertices);
+}
+
+void ABTTree::Load(const std::string& fileName)
+{
+    CfoDocument document;
+    ABTFileData data;
+    if (document.Load(fileName)) {
+        if (const CfoNode* section = document.FindChild(ABTFormat::VertsSection)) {
+            ShowLoadingScreen("Reading verts...", true);
+            ABTFormat::ReadVerts(*section, data);
+        }
+        if (const CfoNode* section = document.FindChild(ABTFormat::MatSection)) {
+            ShowLoadingScreen("Reading material names...", true);
+            ABTFormat::ReadMaterials(*section, data);
+        }
+        if (const CfoNode* section = document.FindChild(ABTFormat::NodesSection)) {
+            ShowLoadingScreen("Reading nodes...", true);
+            ABTFormat::ReadNodes(*section, data);
+        }
+        if (const CfoNode* section = document.FindChild(ABTFormat::ChunksSection)) {
+            ShowLoadingScreen("Reading chunks...", true);
+            ABTFormat::ReadChunks(*section, data);
+        }
+    }
+    ShowLoadingScreen("Updating child indexes...", true);
+    Assemble(data, fileName, BufferLimit());
+}
+
+void ABTTree::LoadPlain(const std::string& fileName)
+{
+    CfoDocument document;
+    ABTFileData data;
+    if (document.Load(fileName))
+        ABTFormat::Read(document, data);
+    Assemble(data, fileName, 0);
+}
+
+void ABTTree::Assemble(const ABTFileData& data, const std::string& fileName,
+                       unsigned int bufferLimit)
+{
+    DeleteGLObjects();
+    mRoot = 0;
+    mVertices = data.vertices;
+    mVertexCount = static_cast<unsigned int>(mVertices.size());
+    mMaterialNames = data.materials;
+    mNodes.clear();
+    mVertexBuffers.clear();
+    mVisible.clear();
+    mDisplayLists.clear();
+
+    std::size_t badNodes = 0;
+    std::size_t badChunks = 0;
+    const std::int32_t nodeCount = static_cast<std::int32_t>(data.nodes.size());
+    mNodes.resize(data.nodes.size());
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        const ABTNodeRecord& record = data.nodes[i];
+        ABTNode& node = mNodes[i];
+        node.box.SetExtents(record.centre - record.size * 0.5f, record.centre + record.size * 0.5f);
+        if (record.parent < 0) {
+            node.parent = -1;
+            mRoot = i; // the last parentless node wins
+        } else if (record.parent < i) {
+            node.parent = record.parent;
+            mNodes[record.parent].children.push_back(i);
+        } else {
+            node.parent = i;
+            ++badNodes;
+        }
+    }
+
+    for (const ABTChunkRecord& record : data.chunks) {
+        const std::int64_t end = static_cast<std::int64_t>(record.first) + record.count;
+        const bool valid = record.node >= 0 && record.node < nodeCount &&
+                           mNodes[record.node].parent != record.node && record.material >= 0 &&
+                           static_cast<std::size_t>(record.material) < mMaterialNames.size() &&
+                           record.first >= 0 && record.count > 0 && record.first % 3 == 0 &&
+                           record.count % 3 == 0 && end <= static_cast<std::int64_t>(mVertexCount);
+        if (!valid) {
+            ++badChunks;
+            continue;
+        }
+        for (std::int32_t first = record.first; first < end; first += SplitRun) {
+            ABTChunk chunk;
+            chunk.first = first;
+            chunk.vertexCount =
+                static_cast<std::int32_t>(std::min<std::int64_t>(SplitRun, end - first));
+            chunk.material = record.material;
+            chunk.node = record.node;
+            mNodes[record.node].chunks.push_back(chunk);
+        }
+    }
+    if (data.shortRecords > 0 || badNodes > 0 || badChunks > 0)
+        std::cout << "ABTTree: '" << fileName << "': dropped " << data.shortRecords
+                  << " short records and " << badChunks << " invalid chunks; " << badNodes
+                  << " nodes with a bad parent detached" << std::endl;
+
+    GroupIntoBuffers(std::min(bufferLimit, MaxBufferVertices), true);
+}
+
+void ABTTree::GroupIntoBuffers(unsigned int limit, bool print)
+{
+    ABTVertexBuffer* current = nullptr;
+    for (ABTNode& node : mNodes)
+        for (ABTChunk& chunk : node.chunks) {
+            const std::uint32_t count = static_cast<std::uint32_t>(chunk.vertexCount);
+            if (current == nullptr || current->vertices.size() + count > limit) {
+                mVertexBuffers.emplace_back();
+                current = &mVertexBuffers.back();
+                if (print)
+                    std::cout << "vertex buffer: " << mVertexBuffers.size() - 1 << std::endl;
+            }
+            const std::uint32_t base = static_cast<std::uint32_t>(current->vertices.size());
+            current->vertices.insert(current->vertices.end(), mVertices.begin() + chunk.first,
+                                     mVertices.begin() + chunk.first + count);
+            for (std::uint32_t k = 0; k < count; ++k)
+                current->indices.push_back(static_cast<std::uint16_t>(base + k));
+            chunk.buffer = static_cast<std::int32_t>(mVertexBuffers.size() - 1);
+            chunk.base = static_cast<std::int32_t>(base);
+        }
+    for (std::size_t i = 0; i < mVertexBuffers.size(); ++i) {
+        ABTVertexBuffer& buffer = mVertexBuffers[i];
+        buffer.vertexCount = static_cast<std::uint32_t>(buffer.vertices.size());
+        if (print)
+            std::cout << "vertex array " << i << " " << buffer.vertexCount << std::endl;
+    }
+}

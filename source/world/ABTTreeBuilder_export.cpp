@@ -1,0 +1,124 @@
+#include "world/ABTTreeBuilder.h"
+
+#include "gl/GLEntryPoints.h"
+#include "gl/GLUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+void ABTTreeBuilder::SortFaces()
+{
+    mSortedFaces.clear();
+    for (std::size_t n = 0; n < mNodes.size(); ++n) {
+        const std::size_t begin = mSortedFaces.size();
+        for (ABTFace& face : mNodes[n].faces) {
+            face.node = static_cast<std::uint32_t>(n);
+            mSortedFaces.push_back(&face);
+        }
+        // Faces are already grouped by node; group each node's by material.
+        std::stable_sort(
+            mSortedFaces.begin() + begin, mSortedFaces.end(),
+            [](const ABTFace* a, const ABTFace* b) { return a->material < b->material; });
+    }
+}
+
+bool ABTTreeBuilder::CheckMaterials() const
+{
+    for (const std::string& name : mMaterials)
+        if (!ABTFormat::IsWritableName(name)) {
+            std::cout << "ABTTreeBuilder::Export cannot write material name '" << name << "'"
+                      << std::endl;
+            return false;
+        }
+    return true;
+}
+
+void ABTTreeBuilder::Write(ABTWriter& writer)
+{
+    SortFaces();
+    writer.Header(mClock());
+    writer.OpenSection(ABTFormat::VertsSection);
+    for (const ABTFace* face : mSortedFaces)
+        for (std::uint32_t index : face->vertices)
+            writer.Vertex(mVertices[index]);
+    writer.CloseSection();
+    writer.OpenSection(ABTFormat::MatSection);
+    for (const std::string& name : mMaterials)
+        writer.Material(name);
+    writer.CloseSection();
+    writer.OpenSection(ABTFormat::NodesSection);
+    for (const ABTBuilderNode& node : mNodes)
+        writer.Node(node.parent, node.box.GetSize(), node.box.GetCenter());
+    writer.CloseSection();
+    writer.OpenSection(ABTFormat::ChunksSection);
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < mSortedFaces.size(); ++i) {
+        const ABTFace* face = mSortedFaces[i];
+        const ABTFace* next = i + 1 < mSortedFaces.size() ? mSortedFaces[i + 1] : nullptr;
+        if (next != nullptr && next->node == face->node && next->material == face->material)
+            continue;
+        writer.Chunk(static_cast<int>(face->node), static_cast<int>(face->material),
+                     static_cast<int>(3 * first), static_cast<int>(3 * (i + 1 - first)));
+        first = i + 1;
+    }
+    writer.CloseSection();
+}
+
+bool ABTTreeBuilder::Export(const std::string& fileName)
+{
+    if (!CheckMaterials())
+        return false;
+    std::FILE* file = std::fopen(fileName.c_str(), "w");
+    if (file == nullptr) {
+        std::cout << "ABTTreeBuilder::Export failed to open new file '" << fileName << "'"
+                  << std::endl;
+        return false;
+    }
+    ABTWriter writer(file);
+    Write(writer);
+    bool written = writer.Finish();
+    written = std::fclose(file) == 0 && written;
+    if (!written)
+        std::cout << "ABTTreeBuilder::Export could not write '" << fileName << "'" << std::endl;
+    return written;
+}
+
+std::string ABTTreeBuilder::ExportText()
+{
+    if (!CheckMaterials())
+        return std::string();
+    ABTWriter writer(nullptr);
+    Write(writer);
+    return writer.GetText();
+}
+
+void ABTTreeBuilder::DebugDrawBoxes() const
+{
+    for (const ABTBuilderNode& node : mNodes)
+        if (!node.box.IsNull())
+            DrawBox(node.box);
+}
+
+void ABTTreeBuilder::DebugDrawLeaves() const
+{
+    glBegin(GL_TRIANGLES);
+    for (const ABTBuilderNode& node : mNodes)
+        for (const ABTFace& face : node.faces)
+            for (std::uint32_t index : face.vertices) {
+                const ABTVertex& v = mVertices[index];
+                glColor3f(v.colour.x, v.colour.y, v.colour.z);
+                glNormal3f(v.normal.x, v.normal.y, v.normal.z);
+                glTexCoord2f(v.texCoord.x, v.texCoord.y);
+                glVertex3f(v.position.x, v.position.y, v.position.z);
+            }
+    glEnd();
+}
+
+void ABTTreeBuilder::DebugPrint() const
+{
+    for (std::size_t i = 0; i < mNodes.size(); ++i)
+        std::cout << "node " << i << " size " << Vector3ToString(mNodes[i].box.GetSize())
+                  << " centre " << Vector3ToString(mNodes[i].box.GetCenter()) << " faces "
+                  << mNodes[i].faces.size() << std::endl;
+}

@@ -1,0 +1,256 @@
+#include "ABTTestSupport.h"
+
+#include "core/CfoDocument.h"
+#include "world/ABTFormat.h"
+#include "world/ABTTreeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string Printf(const char* format, double value)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Fixed(float value)
+{
+    std::string text;
+    ABTFormat::AppendFixed(text, value);
+    return text;
+}
+
+ABTFileData ReadText(const std::string& text)
+{
+    CfoDocument document;
+    EXPECT_TRUE(document.Parse(text));
+    ABTFileData data;
+    ABTFormat::Read(document, data);
+    return data;
+}
+
+} // namespace
+
+// A builder with nothing in it writes the two header lines, the blank line and
+// four empty sections; the date has no leading zeros.
+TEST(ABTFormat, AnEmptyExportIsTheHeaderAndFourEmptySections)
+{
+    ABTTreeBuilder builder;
+    builder.SetClock(&abttest::FixedClock);
+    builder.Build(100, 4);
+    EXPECT_EQ(builder.ExportText(), "// Velmiran Adaptive Binary Tree\n"
+                                    "// 2026-3-7 9:5:2\n"
+                                    "\n"
+                                    "verts={\n}\nmat={\n}\nnodes={\n}\nchunks={\n}\n");
+    const ABTFileData data = ReadText(builder.ExportText());
+    EXPECT_TRUE(data.vertices.empty());
+    EXPECT_TRUE(data.nodes.empty());
+    EXPECT_TRUE(data.chunks.empty());
+}
+
+// The fixed-point writer gives what printf's "%f" gives, digit for digit.
+TEST(ABTFormat, NumbersAreWrittenAsPrintfWritesThem)
+{
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {
+        {-0.5f, "-0.500000"},
+        {0.0f, "0.000000"},
+        {4e-7f, "0.000000"},
+        {-4e-7f, "-0.000000"},
+        {0.0078125f, "0.007812"}, // an exact tie rounds to even
+        {0.0234375f, "0.023438"},
+        {1e10f, "10000000000.000000"},
+        {123456.789f, "123456.789062"},
+        {3e20f, "300000006012263202816.000000"}, // the float nearest 3e20
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Fixed(c.value), c.text) << c.value;
+        EXPECT_EQ(Fixed(c.value), Printf("%f", c.value)) << c.value;
+    }
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        std::uint32_t b = bits(random);
+        float value;
+        std::memcpy(&value, &b, sizeof value);
+        // Keep to magnitudes a level uses; huge ones go through printf itself.
+        if (!(std::fabs(value) < 1e14f))
+            continue;
+        ASSERT_EQ(Fixed(value), Printf("%f", value)) << value;
+    }
+}
+
+// Each record line is the format string's output, blanks and all.
+TEST(ABTFormat, RecordLinesFollowTheirFormats)
+{
+    ABTWriter writer(nullptr);
+    ABTVertex v;
+    v.position = KVector3(1.5f, -2.0f, 3.25f);
+    v.normal = KVector3(0.0f, 0.6f, 0.8f);
+    v.texCoord = KVector2(0.125f, -7.0f);
+    v.colour = KVector3(1.0f, 0.5f, 0.0f);
+    writer.Vertex(v);
+    writer.Material("textures/floor one.dds");
+    writer.Node(-1, KVector3(10, 4, 8), KVector3(0, 2, 0));
+    writer.Chunk(3, 1, 300, 96);
+    char expected[512];
+    std::snprintf(expected, sizeof expected, ABTFormat::VertexRecord, 1.5, -2.0, 3.25, 0.0,
+                  double(0.6f), double(0.8f), 0.125, -7.0, 1.0, 0.5, 0.0);
+    std::string lines = expected;
+    std::snprintf(expected, sizeof expected, ABTFormat::MaterialRecord, "textures/floor one.dds");
+    lines += expected;
+    lines += "\t{-1,10.000000,4.000000,8.000000,0.000000,2.000000,0.000000}\n";
+    std::snprintf(expected, sizeof expected, ABTFormat::ChunkRecord, 3, 1, 300, 96);
+    lines += expected;
+    EXPECT_EQ(writer.GetText(), lines);
+    EXPECT_EQ(writer.GetText().substr(0, 52),
+              "\t{1.500000,-2.000000,3.250000, 0.000000,0.600000,0.8");
+}
+
+// Whatever the process's numeric locale, numbers are written with "." and read
+// back the same.
+TEST(ABTFormat, TheProcessLocaleChangesNothing)
+{
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    const char* set = nullptr;
+    for (const char* name : names)
+        if ((set = std::setlocale(LC_NUMERIC, name)) != nullptr)
+            break;
+    EXPECT_EQ(Fixed(3e20f), "300000006012263202816.000000");
+    EXPECT_EQ(Vector3ToString(KVector3(-0.5f, 1.25f, 2)), "-0.500000,1.250000,2.000000");
+    float f[2] = {};
+    EXPECT_EQ(ABTFormat::ScanFloats("1.5,2.25", f, 2), 2);
+    EXPECT_EQ(f[1], 2.25f);
+    std::setlocale(LC_NUMERIC, "C");
+    if (set == nullptr)
+        GTEST_SKIP() << "no comma-decimal locale installed";
+}
+
+// Written records read back to the same numbers, names and indices.
+TEST(ABTFormat, WrittenRecordsReadBack)
+{
+    ABTWriter writer(nullptr);
+    writer.Header(abttest::FixedClock());
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> n(-4000, 4000);
+    std::vector<ABTVertex> vertices;
+    writer.OpenSection("verts");
+    for (int i = 0; i < 300; ++i) {
+        ABTVertex v;
+        // Multiples of 1/64 are exact in six decimals.
+        v.position = KVector3(n(random) / 64.0f, n(random) / 64.0f, n(random) / 64.0f);
+        v.normal = KVector3(n(random) / 64.0f, 0, 1);
+        v.texCoord = KVector2(n(random) / 64.0f, 0.5f);
+        v.colour = KVector3(1, 0.25f, 0);
+        vertices.push_back(v);
+        writer.Vertex(v);
+    }
+    writer.CloseSection();
+    writer.OpenSection("mat");
+    writer.Material("a b\\c.dds");
+    writer.Material("plain.dds");
+    writer.CloseSection();
+    writer.OpenSection("nodes");
+    writer.Node(-1, KVector3(10, 4, 8), KVector3(0, 2, 0));
+    writer.Node(0, KVector3(1, 1, 1), KVector3(-0.5f, 0, 0));
+    writer.CloseSection();
+    writer.OpenSection("chunks");
+    writer.Chunk(1, 1, 0, 300);
+    writer.CloseSection();
+    ASSERT_TRUE(writer.Finish());
+
+    const ABTFileData data = ReadText(writer.GetText());
+    ASSERT_EQ(data.vertices.size(), vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        EXPECT_EQ(data.vertices[i].position.x, vertices[i].position.x);
+        EXPECT_EQ(data.vertices[i].position.z, vertices[i].position.z);
+        EXPECT_EQ(data.vertices[i].normal.x, vertices[i].normal.x);
+        EXPECT_EQ(data.vertices[i].texCoord.x, vertices[i].texCoord.x);
+        EXPECT_EQ(data.vertices[i].colour.y, 0.25f);
+    }
+    ASSERT_EQ(data.materials.size(), 2u);
+    EXPECT_EQ(data.materials[0], "a b\\c.dds");
+    ASSERT_EQ(data.nodes.size(), 2u);
+    EXPECT_EQ(data.nodes[0].parent, -1);
+    EXPECT_EQ(data.nodes[0].size.y, 4.0f);
+    EXPECT_EQ(data.nodes[1].centre.x, -0.5f);
+    ASSERT_EQ(data.chunks.size(), 1u);
+    EXPECT_EQ(data.chunks[0].material, 1);
+    EXPECT_EQ(data.chunks[0].count, 300);
+    EXPECT_EQ(data.shortRecords, 0u);
+}
+
+// CR LF line ends, sections in another order, and a second section of a name
+// that is ignored.
+TEST(ABTFormat, LineEndsAndSectionOrderDoNotMatter)
+{
+    const std::string text = "// Velmiran Adaptive Binary Tree\r\n// 2026-3-7 9:5:2\r\n\r\n"
+                             "chunks={\r\n\t{0,0,0,3}\r\n}\r\n"
+                             "nodes={\r\n\t{-1,1.000000,1.000000,1.000000,0.5,0.5,0.5}\r\n}\r\n"
+                             "mat={\r\n\t{\"t.dds\"}\r\n}\r\n"
+                             "verts={\r\n"
+                             "\t{0,0,0, 0,0,1, 0,0, 1,1,1}\r\n"
+                             "\t{1,0,0, 0,0,1, 1,0, 1,1,1}\r\n"
+                             "\t{0,1,0, 0,0,1, 0,1, 1,1,1}\r\n}\r\n"
+                             "verts={\r\n\t{9,9,9, 0,0,1, 0,0, 1,1,1}\r\n}\r\n";
+    const ABTFileData data = ReadText(text);
+    ASSERT_EQ(data.vertices.size(), 3u);
+    EXPECT_EQ(data.vertices[1].position.x, 1.0f);
+    EXPECT_EQ(data.vertices[2].texCoord.y, 1.0f);
+    ASSERT_EQ(data.materials.size(), 1u);
+    EXPECT_EQ(data.materials[0], "t.dds");
+    EXPECT_EQ(data.nodes.size(), 1u);
+    EXPECT_EQ(data.chunks.size(), 1u);
+}
+
+// Short records are counted and left out; an empty material keeps its slot.
+TEST(ABTFormat, ShortRecordsAreDroppedAndEmptyMaterialsKeepTheirSlot)
+{
+    const ABTFileData data = ReadText("verts={{1,2,3}{0,0,0,0,0,1,0,0,1,1,1}{}}"
+                                      "mat={{}{b.dds}}"
+                                      "nodes={{-1,1,1,1}{x,1,1,1,0,0,0}{-1,1,1,1,0,0,0}}"
+                                      "chunks={{0,0,0}{0,1,0,3}{0x10,0,0,3}}");
+    EXPECT_EQ(data.vertices.size(), 1u);
+    ASSERT_EQ(data.materials.size(), 2u);
+    EXPECT_EQ(data.materials[0], "");
+    EXPECT_EQ(data.materials[1], "b.dds");
+    EXPECT_EQ(data.nodes.size(), 1u);
+    ASSERT_EQ(data.chunks.size(), 2u);
+    EXPECT_EQ(data.chunks[1].node, 16); // "%i" reads hexadecimal
+    EXPECT_EQ(data.shortRecords, 4u);
+}
+
+TEST(ABTFormat, NamesThatCannotBeWrittenAreRecognised)
+{
+    const struct
+    {
+        const char* name;
+        bool writable;
+    } cases[] = {
+        {"textures/wall.dds", true},
+        {"with blank.dds", true},
+        {"back\\slash.dds", true},
+        {"", false},
+        {"a{b", false},
+        {"a}b", false},
+        {"a=b", false},
+        {"a;b", false},
+        {"a\"b", false},
+        {"a//b", false},
+        {"a/*b", false},
+        {"a/b", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ABTFormat::IsWritableName(c.name), c.writable) << c.name;
+}

@@ -1,0 +1,217 @@
+#include "ABTTestSupport.h"
+
+#include "world/ABTTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+ABTVertex Corner(float x, float y)
+{
+    ABTVertex v;
+    v.position = KVector3(x, y, 0);
+    v.normal = KVector3(0, 0, 1);
+    v.colour = KVector3(1, 1, 1);
+    return v;
+}
+
+// `triangles` triangles, nodes root -> (1, 2), one material.
+ABTFileData ThreeNodes(int triangles)
+{
+    ABTFileData data;
+    for (int i = 0; i < triangles * 3; ++i)
+        data.vertices.push_back(Corner(static_cast<float>(i % 7), static_cast<float>(i % 5)));
+    data.materials = {"a.dds", "b.dds"};
+    data.nodes.push_back(ABTNodeRecord{-1, KVector3(10, 4, 8), KVector3(0, 2, 0)});
+    data.nodes.push_back(ABTNodeRecord{0, KVector3(1, 1, 1), KVector3(0, 0, 0)});
+    data.nodes.push_back(ABTNodeRecord{0, KVector3(1, 1, 1), KVector3(1, 0, 0)});
+    return data;
+}
+
+std::string AssembleOutput(ABTTree& tree, const ABTFileData& data, unsigned int limit)
+{
+    testing::internal::CaptureStdout();
+    tree.Assemble(data, "levels/test.abt", limit);
+    return testing::internal::GetCapturedStdout();
+}
+
+} // namespace
+
+// Size and centre become the box: (10, 4, 8) around (0, 2, 0) spans
+// (-5, 0, -4) to (5, 4, 4). Children are listed under their parents.
+TEST(ABTTree, NodesGetTheirBoxesChildrenAndRoot)
+{
+    ABTTree tree;
+    AssembleOutput(tree, ThreeNodes(0), 65536);
+    ASSERT_EQ(tree.GetNodes().size(), 3u);
+    const KAxisAlignedBox& box = tree.GetNodes()[0].box;
+    EXPECT_EQ(box.GetMinimum().x, -5.0f);
+    EXPECT_EQ(box.GetMinimum().y, 0.0f);
+    EXPECT_EQ(box.GetMinimum().z, -4.0f);
+    EXPECT_EQ(box.GetMaximum().x, 5.0f);
+    EXPECT_EQ(box.GetMaximum().z, 4.0f);
+    EXPECT_EQ(tree.GetNodes()[0].children, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(tree.GetRoot(), 0);
+}
+
+// Of several parentless nodes the last is the root.
+TEST(ABTTree, TheLastParentlessNodeIsTheRoot)
+{
+    ABTFileData data = ThreeNodes(0);
+    data.nodes[2].parent = -1;
+    ABTTree tree;
+    AssembleOutput(tree, data, 65536);
+    EXPECT_EQ(tree.GetRoot(), 2);
+    EXPECT_EQ(tree.GetNodes()[0].children, (std::vector<std::int32_t>{1}));
+}
+
+// Chunks go to their nodes, root chunks included, and each gets its buffer
+// and its base inside it.
+TEST(ABTTree, ChunksAreAttachedAndGroupedIntoBuffers)
+{
+    ABTFileData data = ThreeNodes(4);
+    data.chunks = {{0, 0, 0, 3}, {2, 1, 3, 6}, {1, 0, 9, 3}};
+    ABTTree tree;
+    const std::string out = AssembleOutput(tree, data, 65536);
+    EXPECT_EQ(out, "vertex buffer: 0\nvertex array 0 12\n");
+    const std::vector<ABTNode>& nodes = tree.GetNodes();
+    ASSERT_EQ(nodes[0].chunks.size(), 1u);
+    ASSERT_EQ(nodes[1].chunks.size(), 1u);
+    ASSERT_EQ(nodes[2].chunks.size(), 1u);
+    // Buffers are filled node by node: node 0's, node 1's, then node 2's chunk.
+    EXPECT_EQ(nodes[1].chunks[0].base, 3);
+    EXPECT_EQ(nodes[2].chunks[0].base, 6);
+    EXPECT_EQ(nodes[2].chunks[0].material, 1);
+    const ABTVertexBuffer& buffer = tree.GetVertexBuffers()[0];
+    ASSERT_EQ(buffer.vertexCount, 12u);
+    EXPECT_EQ(buffer.indices[11], 11);
+    // Node 2's chunk holds vertices 3..8 of the file at 6..11 of the buffer.
+    EXPECT_EQ(buffer.vertices[6].position.x, tree.GetVertices()[3].position.x);
+    EXPECT_EQ(buffer.vertices[11].position.y, tree.GetVertices()[8].position.y);
+}
+
+// Two chunks that together pass the limit land in two buffers; with limit 0
+// every chunk has a buffer of its own.
+TEST(ABTTree, TheLimitStartsNewBuffers)
+{
+    ABTFileData data = ThreeNodes(4);
+    data.chunks = {{1, 0, 0, 6}, {2, 0, 6, 6}};
+    const struct
+    {
+        unsigned int limit;
+        const char* output;
+    } cases[] = {
+        {12, "vertex buffer: 0\nvertex array 0 12\n"},
+        {11, "vertex buffer: 0\nvertex buffer: 1\nvertex array 0 6\nvertex array 1 6\n"},
+        {0, "vertex buffer: 0\nvertex buffer: 1\nvertex array 0 6\nvertex array 1 6\n"},
+        {1000000, "vertex buffer: 0\nvertex array 0 12\n"},
+    };
+    for (const auto& c : cases) {
+        ABTTree tree;
+        EXPECT_EQ(AssembleOutput(tree, data, c.limit), c.output) << c.limit;
+    }
+}
+
+// Records that do not fit the rest of the file are dropped with one line.
+TEST(ABTTree, InvalidChunksAndParentsAreDropped)
+{
+    const struct
+    {
+        ABTChunkRecord chunk;
+        bool kept;
+    } cases[] = {
+        {{1, 0, 0, 6}, true},   {{1, 0, 6, 6}, true},   {{1, 0, 9, 6}, false}, // past the end
+        {{1, 0, 1, 3}, false},  {{1, 0, 0, 4}, false}, // not whole triangles
+        {{1, 0, 0, 0}, false},  {{1, 0, -3, 6}, false}, {{1, 2, 0, 3}, false},  // material
+        {{1, -1, 0, 3}, false}, {{3, 0, 0, 3}, false},  {{-1, 0, 0, 3}, false}, // node
+        {{0, 1, 0, 3}, true},
+    };
+    for (const auto& c : cases) {
+        ABTFileData data = ThreeNodes(4);
+        data.chunks.push_back(c.chunk);
+        ABTTree tree;
+        const std::string out = AssembleOutput(tree, data, 65536);
+        std::size_t chunks = 0;
+        for (const ABTNode& node : tree.GetNodes())
+            chunks += node.chunks.size();
+        EXPECT_EQ(chunks, c.kept ? 1u : 0u) << c.chunk.first << " " << c.chunk.count;
+        EXPECT_EQ(out.find("'levels/test.abt': dropped 0 short records and 1 invalid chunks") !=
+                      std::string::npos,
+                  !c.kept)
+            << out;
+    }
+    // A parent at or after its own node is detached, and its chunks go.
+    ABTFileData data = ThreeNodes(4);
+    data.nodes[1].parent = 2;
+    data.chunks.push_back({1, 0, 0, 3});
+    ABTTree tree;
+    const std::string out = AssembleOutput(tree, data, 65536);
+    EXPECT_NE(out.find("1 invalid chunks; 1 nodes with a bad parent detached"), std::string::npos)
+        << out;
+    EXPECT_EQ(tree.GetNodes()[0].children, (std::vector<std::int32_t>{2}));
+    EXPECT_TRUE(tree.GetNodes()[2].children.empty());
+    EXPECT_TRUE(tree.GetNodes()[1].chunks.empty());
+}
+
+// A chunk past what 16-bit indices reach is cut at triangle boundaries.
+TEST(ABTTree, ALargeChunkIsSplitAtTriangles)
+{
+    ABTFileData data = ThreeNodes(50000);
+    data.chunks = {{1, 0, 0, 150000}};
+    ABTTree tree;
+    AssembleOutput(tree, data, 65536);
+    const std::vector<ABTChunk>& chunks = tree.GetNodes()[1].chunks;
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[0].vertexCount, 65535);
+    EXPECT_EQ(chunks[1].first, 65535);
+    EXPECT_EQ(chunks[2].vertexCount, 150000 - 2 * 65535);
+    ASSERT_EQ(tree.GetVertexBuffers().size(), 3u);
+    for (const ABTVertexBuffer& buffer : tree.GetVertexBuffers())
+        EXPECT_LE(buffer.vertexCount, 65536u);
+}
+
+// A file that is not there leaves an empty tree, which renders nothing and
+// is safe to destroy; so is a tree never loaded.
+TEST(ABTTree, AMissingFileGivesAnEmptyTree)
+{
+    abttest::MountScratch("missing");
+    ABTTree tree;
+    testing::internal::CaptureStdout();
+    tree.Load("no/such/level.abt");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("no/such/level.abt"), std::string::npos);
+    EXPECT_TRUE(tree.GetNodes().empty());
+    tree.BuildVertexBuffers();
+    tree.LoadTextures(nullptr);
+    tree.Render(nullptr, 1);
+    ABTTree never;
+    never.Render(nullptr, 7);
+}
+
+// A file read from the virtual file system: the loader's lines and a root
+// that is a leaf keeping its chunk.
+TEST(ABTTree, LoadReadsAFileAndKeepsRootChunks)
+{
+    const std::string folder = abttest::MountScratch("load");
+    ASSERT_TRUE(abttest::WriteText(folder + "/leaf.abt",
+                                   "// Velmiran Adaptive Binary Tree\n// 2026-3-7 9:5:2\n\n"
+                                   "verts={\n\t{0,0,0, 0,0,1, 0,0, 1,1,1}\n"
+                                   "\t{1,0,0, 0,0,1, 1,0, 1,1,1}\n\t{0,1,0, 0,0,1, 0,1, 1,1,1}\n}\n"
+                                   "mat={\n\t{\"t.dds\"}\n}\n"
+                                   "nodes={\n\t{-1,1.0,1.0,0.0,0.5,0.5,0.0}\n}\n"
+                                   "chunks={\n\t{0,0,0,3}\n}\n"));
+    ABTTree tree;
+    testing::internal::CaptureStdout();
+    tree.Load("leaf.abt");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "vertex buffer: 0\nvertex array 0 3\n");
+    ASSERT_EQ(tree.GetNodes().size(), 1u);
+    EXPECT_EQ(tree.GetNodes()[0].chunks.size(), 1u);
+    EXPECT_EQ(tree.GetVertexCount(), 3u);
+    ABTTree plain;
+    testing::internal::CaptureStdout();
+    plain.LoadPlain("leaf.abt");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(plain.GetVertexBuffers().size(), 1u);
+}
