@@ -6,6 +6,7 @@
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
+#include "game/EnemyPoliceDude.h"
 #include "game/StaticGeometry.h"
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
@@ -139,6 +140,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIImage>();
     sceneManager->RegisterType<GUIList>();
     sceneManager->RegisterType<Scene>();
+    sceneManager->RegisterType<EnemyPoliceDude>();
     sceneManager->RegisterType<StaticGeometry>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
