@@ -170,7 +170,8 @@ TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
 
     Scene* level = static_cast<Scene*>(manager->FindEntity("game_scene"));
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 3u);
+    // Three props, and two patrolling enemies with a body and two rays each.
+    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 9u);
     EXPECT_EQ(level->GetCameraPath().GetFrameCount(), 40);
     const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
     picture.Save(std::string(TARNHAL_TEST_TMP) + "/scene_level.ppm");

@@ -7,7 +7,7 @@ argument:
   resources/textures/particle.dds    a soft rain drop with alpha
   resources/textures/chek.dds        the fixed checker of placed props
   resources/sounds/rain.wav          a one-second rain loop
-  scenes/map.cfo                     the level scene
+  scenes/map.cfo                     the level scene, with two patrolling enemies
 Deterministic: random numbers come from a fixed linear congruential generator.
 """
 import math
@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ddswriter import write_dds  # noqa: E402
+from enemies import enemy  # noqa: E402
 
 
 class Lcg:
@@ -179,6 +180,15 @@ def prop(name, x, y, half):
             % (name, hull, fmt(x), fmt(y)))
 
 
+def patrols():
+    """Two enemies: a loop around the props and a beat between two points."""
+    return (enemy("police_1", 500, -600,
+                  [(500, -600), (500, -1200), (1300, -1200), (1300, -600)],
+                  [[1], [2], [3], [0]], wait=(2, 4))
+            + enemy("police_2", 900, -700, [(900, -700), (900, -1400)], [[1], [0]],
+                    wait=(3, 5)))
+
+
 def level_scene():
     text = ("// The demo level: its root Scene with the sky, the rain loop, the\n"
             "// physics world's size and a fixed camera, and the props that block\n"
@@ -196,6 +206,7 @@ def level_scene():
             "\tcamera_fov=70;\n")
     text += prop("crate_1", 700, -800, 40) + prop("crate_2", 1100, -1000, 60)
     text += prop("pillar_1", 900, -400, 30)
+    text += patrols()
     text += "}\n"
     return text
 
