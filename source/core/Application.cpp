@@ -7,6 +7,7 @@
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
 #include "game/Doors.h"
+#include "game/EnemyPoliceDude.h"
 #include "game/Item.h"
 #include "game/Player.h"
 #include "game/StaticGeometry.h"
@@ -145,6 +146,7 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIList>();
     sceneManager->RegisterType<Scene>();
     sceneManager->RegisterType<Player>();
+    sceneManager->RegisterType<EnemyPoliceDude>();
     sceneManager->RegisterType<StaticGeometry>();
     sceneManager->RegisterType<Trigger>();
     sceneManager->RegisterType<Doors>();

@@ -12,7 +12,8 @@ argument:
                                      round the middle of the rain area
   scenes/map.cfo                     the level scene, with the world geometry,
                                      the player, a switch and its door, a
-                                     rotating door and two items
+                                     rotating door, two items and two
+                                     patrolling enemies
 Deterministic: random numbers come from a fixed linear congruential generator.
 """
 import math
@@ -23,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ddswriter import write_dds  # noqa: E402
 import gen_level_geometry  # noqa: E402
+from enemies import enemy  # noqa: E402
 
 
 class Lcg:
@@ -296,6 +298,15 @@ def world_geometry():
             "\t}\n" % (ABT_FILE, ABT_OUTPUT, objects, wall_hulls()))
 
 
+def patrols():
+    """Two enemies: a loop around the props and a beat between two points."""
+    return (enemy("police_1", 500, -600,
+                  [(500, -600), (500, -1200), (1300, -1200), (1300, -600)],
+                  [[1], [2], [3], [0]], wait=(2, 4))
+            + enemy("police_2", 900, -700, [(900, -700), (900, -1400)], [[1], [0]],
+                    wait=(3, 5)))
+
+
 def level_scene():
     text = ("// The demo level: its root Scene with the sky, the rain loop, the\n"
             "// physics world's size and a fixed camera, and the props that block\n"
@@ -315,6 +326,7 @@ def level_scene():
     text += prop("pillar_1", 900, -400, 30)
     text += world_geometry()
     text += gameplay()
+    text += patrols()
     text += "}\n"
     return text
 
