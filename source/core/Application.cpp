@@ -7,6 +7,7 @@
 #include "core/EngineEvents.h"
 #include "core/SceneManager.h"
 #include "game/Doors.h"
+#include "game/EnemyPoliceDude.h"
 #include "game/Item.h"
 #include "game/Player.h"
 #include "game/StaticGeometry.h"
@@ -33,6 +34,7 @@
 #include "render/TextureTGA.h"
 #include "resources/Sound.h"
 #include "scene.h"
+#include "world/WorldGeometry.h"
 
 namespace {
 
@@ -150,10 +152,12 @@ void RegisterTypes(SceneManager* sceneManager)
     sceneManager->RegisterType<GUIFileWindow>();
     sceneManager->RegisterType<Scene>();
     sceneManager->RegisterType<Player>();
+    sceneManager->RegisterType<EnemyPoliceDude>();
     sceneManager->RegisterType<StaticGeometry>();
     sceneManager->RegisterType<Trigger>();
     sceneManager->RegisterType<Doors>();
     sceneManager->RegisterType<Item>();
+    sceneManager->RegisterType<WorldGeometry>();
 
     sceneManager->RegisterResourceType<TextureDDS>("dds");
     sceneManager->RegisterResourceType<TextureTGA>("tga");

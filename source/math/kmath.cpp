@@ -196,6 +196,11 @@ int KMath::Random()
     return static_cast<int>((gRandomState / 65536u) % 32768u);
 }
 
+void KMath::RestartRandom()
+{
+    gRandomState = 1;
+}
+
 float KMath::UnitRandom()
 {
     return static_cast<float>(Random() / 32767.0);

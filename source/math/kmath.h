@@ -86,6 +86,9 @@ public:
     // congruential generator that is never seeded, so every run draws the
     // same sequence.
     static int Random();
+    // Starts the sequence again from its first number, as at program start
+    // (for tests that replay the game's draws).
+    static void RestartRandom();
     // Random() / 32767: a float in [0, 1].
     static float UnitRandom();
     // fLow + (fHigh − fLow) · UnitRandom().

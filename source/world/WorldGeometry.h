@@ -3,18 +3,91 @@
 
 #include "core/Entity.h"
 #include "core/EventListener.h"
+#include "core/TypeId.h"
+#include "render/CgProgram.h"
+#include "resources/ResourceHandle.h"
+#include "world/ABTTree.h"
+
+#include <vector>
 
 class CfoNode;
+class FrameEvent;
+class InputEvent;
+class PhysicsStaticGeometry;
 
 // A level's static world: builds its ABT file when the description asks for
-// it, loads the tree and draws it.
+// it, loads the tree, owns the level's static collision hulls and draws the
+// tree every frame with the vertex program of the simple path (with fog) or
+// the vertex and fragment programs of the advanced path (lit per pixel). F8
+// prints the last frame's drawing statistics.
 class WorldGeometry : public Entity, public EventListener
 {
 public:
+    TARNHAL_TYPE(WorldGeometry)
+
+    WorldGeometry();
+    // Deletes the collision objects (each leaves the physics world), then
+    // releases the fragment program, the tree and the vertex program.
+    ~WorldGeometry() override;
+
+    // Attaches the listener, subscribes OnFrame and OnInput, puts every
+    // collision object into the physics world owned by this entity, and
+    // notes whether the GL runs fragment programs.
+    void Register(EventManager* eventManager, SceneManager* sceneManager,
+                  CollisionManager* collisionManager) override;
+    void Unregister(EventManager* eventManager, SceneManager* sceneManager,
+                    CollisionManager* collisionManager) override;
+    void Destroy(int value, ResourceManager* resourceManager) override;
+    // In order: the "ABTBuilder" build, the "file" tree with its loading
+    // screen, one collision object per "PhysicsStaticGeometry" child, the base
+    // keys, then the programs of the path "r_advanced_shading" chooses. A
+    // null node still chooses the programs; a null ResourceManager loads no
+    // textures and no programs.
+    void Load(CfoNode* node, ResourceManager* resourceManager) override;
+    void PreRender(RenderQueue* queue) override;
+    // Draws the tree with the render queue's camera; without a camera nothing
+    // is drawn and no GL state changes. The simple path leaves depth test,
+    // colour material, back-face culling, blending and fog on and the alpha
+    // test off; the advanced path the same without touching fog.
+    void Render(RenderQueue* queue) override;
+    void RenderAdvanced(RenderQueue* queue);
+    void PostRender() override;
+
+    // Stores the time step and queues this entity. Returns true.
+    bool OnFrame(FrameEvent* event);
+    // F8 down: one statistics line (the rate is 0 until a frame with a time
+    // step above 0 has passed) and, for a loaded tree, the root box's two
+    // corners. Everything else is ignored. Returns true.
+    bool OnInput(InputEvent* event);
+
     // Builds and exports the ABT file that an "ABTBuilder" node describes
     // (null: nothing). The output name must be relative and stay inside the
     // working folder ("..", a leading "/": refused with one line, no file).
     void BuildABT(CfoNode* builderNode);
+
+    const ABTTree& GetTree() const { return mTree; }
+    // Owned by this entity.
+    const std::vector<PhysicsStaticGeometry*>& GetCollisionObjects() const
+    {
+        return mCollisionObjects;
+    }
+    CgProgram* GetVertexProgram() { return mVertexProgram.Get(); }
+    CgProgram* GetFragmentProgram() { return mFragmentProgram.Get(); }
+    bool HasFragmentPrograms() const { return mHasFragmentPrograms; }
+
+private:
+    // The state both paths start with: depth test, colour material, back-face
+    // culling, alpha test above 0.2 and alpha blending; the matrix pushed.
+    static void BeginState();
+    // Model-view-projection and inverse model-view into the vertex program.
+    void SetMatrices();
+
+    ResourceHandle<CgProgram> mVertexProgram;
+    ABTTree mTree;
+    float mDt;
+    std::vector<PhysicsStaticGeometry*> mCollisionObjects;
+    ResourceHandle<CgProgram> mFragmentProgram;
+    bool mHasFragmentPrograms;
 };
 
 #endif

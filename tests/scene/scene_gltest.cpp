@@ -14,8 +14,12 @@
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
 #include "core/SceneManager.h"
+#include "core/VirtualFileSystem.h"
 #include "gl/Window.h"
 #include "render/CgRuntime.h"
+#include "world/WorldGeometry.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -147,8 +151,10 @@ TEST_F(SceneGL, TheDebugViewDrawsTheGridAndAxes)
 }
 
 // The level's scene file as the game builds it: every resource it names
-// loads, the tree holds the Scene and its props, and a frame shows the sky
-// (with the rain in front of it) rather than the clear colour.
+// loads, the tree holds the Scene, its props and its world geometry (built
+// into the working folder's "data/" and read back from there, as the game
+// does from bin/), and a frame shows the sky (with the rain in front of it)
+// rather than the clear colour.
 TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -157,23 +163,40 @@ TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
     r_particle_rain_size = 2000;
     CfoDocument document;
     ASSERT_TRUE(document.Load("scenes/map.cfo"));
+    const std::string work =
+        std::string(TARNHAL_TEST_TMP) + "/scene_level_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("rm -rf '" + work + "' && mkdir -p '" + work + "/data'").c_str()), 0);
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(work + "/data"));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(work.c_str()), 0);
     testing::internal::CaptureStdout();
     manager->ParseScene(&document, manager.get());
+    const int back = chdir(cwd);
     manager->RegisterScene(manager.get());
     for (int i = 0; i < 3; ++i)
         RunFrame(manager.get(), nullptr);
     const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(back, 0);
     EXPECT_EQ(printed.find("Could not load resource"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("not found"), std::string::npos) << printed;
     EXPECT_NE(printed.find("'Scene'"), std::string::npos) << printed;
     EXPECT_NE(printed.find("'StaticGeometry'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("'WorldGeometry'"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("failed"), std::string::npos) << printed;
 
     Scene* level = static_cast<Scene*>(manager->FindEntity("game_scene"));
     ASSERT_NE(level, nullptr);
-    // Three props; the player's body and ray; the switch's body and ray; two
-    // doors; two items.
-    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 11u);
+    // Three props and eight wall pieces; the player's body and ray; the
+    // switch's body and ray; two doors; two items; two patrolling enemies with
+    // a body and two rays each.
+    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 25u);
     EXPECT_NE(printed.find("'Player'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("'EnemyPoliceDude'"), std::string::npos) << printed;
+    auto* world = static_cast<WorldGeometry*>(manager->FindEntity("level_geometry"));
+    ASSERT_NE(world, nullptr);
+    EXPECT_GT(world->GetTree().GetNodes().size(), 1u);
+    EXPECT_GT(world->GetTree().drawCalls, 0u);
     EXPECT_EQ(level->GetCameraPath().GetFrameCount(), 40);
     const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
     picture.Save(std::string(TARNHAL_TEST_TMP) + "/scene_level.ppm");

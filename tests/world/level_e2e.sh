@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The demo level in the staged Tarnhal, reached through the menu (Continue,
+# then Play): the scene tree and the ABT build and load in the output, no
+# missing resource; sky above and level geometry below, moving from one
+# second to the next (rain, sky); F8 prints the drawing statistics with draw
+# calls and the root box; F2 shows the physics debug view. Click points as in
+# tests/gui/menu_e2e.sh.
+set -uo pipefail
+stage=$1
+scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../core/game_lib.sh"
+on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
+
+stage_copy "$stage" "$scratch"
+bin="$scratch/bin"
+out="$bin/stdout.txt"
+shot="$scratch/shot.png"
+
+is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; } # the menu's green picture
+is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }         # the boot-up window
+is_sky() { [ "$3" -gt 150 ] && [ "$3" -gt $(($1 + 20)) ]; }  # light blue
+# The level's floor tiles: yellow-brown, unlike the grey clear colour, the
+# sky (blue above, dark below) and black.
+is_level() { [ "$1" -gt 100 ] && [ "$1" -gt $(($3 + 30)) ]; }
+
+# Waits until the pixel at X Y passes TEST; fails naming WHAT after 60 s.
+expect_pixel() {
+  local x=$1 y=$2 test=$3 what=$4 i rgb
+  for ((i = 0; i < 120; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    rgb=$(pixel "$shot" "$x" "$y")
+    # shellcheck disable=SC2086
+    $test $rgb && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  cat "$out" 2>/dev/null | tail -n 40
+  fail "$what: pixel ($x, $y) is $rgb"
+}
+
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+# Pixels of the physics debug view's dark grey grid in a W x H box at X Y of
+# a picture; the floor there is lit yellow tiles without it.
+grid_in() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage \
+    -fx "r>0.12&&r<0.3&&g>0.12&&g<0.3&&b>0.12&&b<0.3&&abs(r-b)<0.06" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+# Differing pixels of two pictures.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+start_game "$bin" "$scratch/console.txt" Tarnhal
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
+expect_pixel 594 390 is_bootup "the boot-up window"
+click 400 378 # continue_button
+expect_pixel 109 453 is_main "Continue: the main window"
+click 228 206 # play_button
+# The pointer leaves the picture's middle.
+xdotool mousemove --window "$window" 790 590
+expect_pixel 400 20 is_sky "the level's sky above"
+expect_pixel 400 450 is_level "the level's floor below"
+cp "$shot" "$scratch/level.png"
+sleep 1
+import -window "$window" "$scratch/later.png" 2>/dev/null
+[ "$(differing "$scratch/level.png" "$scratch/later.png")" -gt 100 ] ||
+  fail "the level did not move in a second (rain, sky)"
+
+[ "$(grid_in "$scratch/level.png" 320 330 220 90)" -lt 50 ] || fail "a grid before F2"
+
+press_key "$window" F8
+press_key "$window" F2
+for ((i = 0; i < 20; i++)); do
+  sleep 0.5
+  import -window "$window" "$scratch/debug.png" 2>/dev/null
+  [ "$(grid_in "$scratch/debug.png" 320 330 220 90)" -gt 1000 ] && break
+done
+[ "$(grid_in "$scratch/debug.png" 320 330 220 90)" -gt 1000 ] || fail "F2: no debug grid over the floor"
+press_key "$window" F4
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "F4 gave status $EXIT_STATUS"; }
+
+for line in "^ *'Scene'" "^ *'WorldGeometry'" "^ *'StaticGeometry'" \
+  "^==================== Build ABT ======================\$" "^output: data/map.abt\$" \
+  "^models/map/walls.vxs,resources/textures/level/walls.dds\$"; do
+  grep -q "$line" "$out" || { cat "$out"; fail "no line '$line'"; }
+done
+for bad in "Could not load resource" "not found" "failed to open"; do
+  ! grep -q "$bad" "$out" || { grep "$bad" "$out"; fail "a line with '$bad'"; }
+done
+# F8: the rate, draw calls above 0, then the root box's two corners.
+stats=$(grep -n -m1 "^[0-9.e+]* d:[1-9][0-9]* t:[0-9]* tpn:[0-9]* bsw:[0-9]*  bs:[0-9]* [0-9]*\$" "$out" | cut -d: -f1)
+[ -n "$stats" ] || { tail -n 20 "$out"; fail "no F8 statistics line with draw calls"; }
+corner='^-\?[0-9]*\.[0-9]\{6\},-\?[0-9]*\.[0-9]\{6\},-\?[0-9]*\.[0-9]\{6\}$'
+sed -n "$((stats + 1)),$((stats + 2))p" "$out" | grep -c "$corner" | grep -q 2 ||
+  { sed -n "$stats,$((stats + 3))p" "$out"; fail "no root box lines after the F8 line"; }
+echo "ok"
