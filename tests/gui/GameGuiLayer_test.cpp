@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 #include "core/GameplayEvents.h"
+#include "game/EnemyPoliceDude.h"
 #include "game/Item.h"
 #include "game/Player.h"
 #include "gl/Window.h"
@@ -347,12 +348,15 @@ TEST_F(HudTest, WhileHiddenTheFrameForgetsSymbolsAndFadedMessages)
     EXPECT_EQ(layer->GetHeight(), VirtualHeight);
 }
 
-TEST(HudSenders, TheGamesPlayerAndItemsAreToldApart)
+TEST(HudSenders, TheGamesPlayerEnemiesAndItemsAreToldApart)
 {
     const MiniMapSenders game = GameGuiLayer::GameSenders();
     EXPECT_EQ(game.player, Player::StaticTypeId());
+    EXPECT_EQ(game.enemy, EnemyPoliceDude::StaticTypeId());
     EXPECT_EQ(game.item, Item::StaticTypeId());
     EXPECT_NE(game.player, game.item);
+    EXPECT_NE(game.player, game.enemy);
+    EXPECT_NE(game.enemy, game.item);
 
     // A fresh display takes the player's own events as the map's centre.
     GuiScene scene;
