@@ -84,16 +84,16 @@ click 228 206 # play_button
 # Bars: stamina full (green) and health, ending at virtual x 118.
 expect_pixel 86 16 is_green "Play: the stamina bar"
 expect_pixel 89 37 is_health "Play: the end of the health bar"
-expect_pixel 560 300 is_briefing "Play: the briefing"
-click 298 386 # exit_intro_button
-expect_pixel 560 300 not_briefing "Start: the briefing hidden"
+expect_pixel 600 102 is_briefing "Play: the briefing"
+click 298 261 # exit_intro_button
+expect_pixel 600 102 not_briefing "Start: the briefing hidden"
 press_key "$window" Escape
-expect_pixel 560 300 is_briefing "Escape: the pause window"
+expect_pixel 600 102 is_briefing "Escape: the pause window"
 press_key "$window" Escape
-expect_pixel 560 300 not_briefing "Escape again: the pause window hidden"
+expect_pixel 600 102 not_briefing "Escape again: the pause window hidden"
 press_key "$window" Escape
-expect_pixel 560 300 is_briefing "Escape: the pause window again"
-click 501 386 # exit_level_button
+expect_pixel 600 102 is_briefing "Escape: the pause window again"
+click 501 261 # exit_level_button
 expect_pixel 109 453 is_main "Leave level: the menu"
 expect_pixel 89 37 not_health "Leave level: the bars hidden"
 press_key "$window" F4

@@ -14,11 +14,12 @@ HUD_Z = 60
 
 # name, pos, size, label; children of the intro window.
 INTRO_BUTTONS = [
-    ("exit_intro_button", (-130, 110), (220, 48), "Start"),
-    ("exit_level_button", (130, 110), (220, 48), "Leave level"),
+    ("exit_intro_button", (-130, 100), (220, 48), "Start"),
+    ("exit_level_button", (130, 100), (220, 48), "Leave level"),
 ]
-# The intro window, also the pause window: pos, size, picture.
-INTRO_WINDOW = ((0, 0), (560, 320), "resources/textures/gui/ingame/briefing.dds")
+# The intro window, also the pause window: pos, size, picture. It stays in the
+# upper half, so the level shows below it.
+INTRO_WINDOW = ((0, -150), (560, 300), "resources/textures/gui/ingame/briefing.dds")
 
 
 def hud_lines(indent=""):
