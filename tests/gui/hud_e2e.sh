@@ -26,8 +26,8 @@ is_dark_red() { [ "$1" -ge 165 ] && [ "$1" -le 190 ] && [ "$2" -lt 30 ] && [ "$3
 # The health bar's end: dark red when full, pink before the player reports.
 is_health() { is_dark_red "$@" || is_pink "$@"; }
 not_health() { ! is_health "$@"; }
-is_briefing() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
-not_briefing() { ! is_briefing "$@"; }
+is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
+is_border() { [ "$1" -gt 200 ] && [ "$2" -ge 170 ] && [ "$2" -le 235 ] && [ "$3" -ge 110 ] && [ "$3" -le 185 ]; }
 is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
 not_dialog() { ! is_dialog "$@"; }
 
@@ -42,6 +42,23 @@ expect_pixel() {
   done
   cp "$shot" "$scratch/failed.png"
   fail "$what: pixel ($x, $y) is $rgb"
+}
+
+# The briefing window: its brown fill and its light top border (pixel rows
+# 66..70); SHOWN is 1 or 0. Fails naming WHAT after 30 s.
+expect_briefing() {
+  local shown=$1 what=$2 i fill border now
+  for ((i = 0; i < 60; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    fill=$(pixel "$shot" 600 102)
+    border=$(pixel "$shot" 400 68)
+    # shellcheck disable=SC2086
+    if is_fill $fill && is_border $border; then now=1; else now=0; fi
+    [ "$now" = "$shown" ] && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  fail "$what: fill $fill, border $border"
 }
 
 click() {
@@ -84,15 +101,15 @@ click 228 206 # play_button
 # Bars: stamina full (green) and health, ending at virtual x 118.
 expect_pixel 86 16 is_green "Play: the stamina bar"
 expect_pixel 89 37 is_health "Play: the end of the health bar"
-expect_pixel 600 102 is_briefing "Play: the briefing"
+expect_briefing 1 "Play: the briefing"
 click 298 261 # exit_intro_button
-expect_pixel 600 102 not_briefing "Start: the briefing hidden"
+expect_briefing 0 "Start: the briefing hidden"
 press_key "$window" Escape
-expect_pixel 600 102 is_briefing "Escape: the pause window"
+expect_briefing 1 "Escape: the pause window"
 press_key "$window" Escape
-expect_pixel 600 102 not_briefing "Escape again: the pause window hidden"
+expect_briefing 0 "Escape again: the pause window hidden"
 press_key "$window" Escape
-expect_pixel 600 102 is_briefing "Escape: the pause window again"
+expect_briefing 1 "Escape: the pause window again"
 click 501 261 # exit_level_button
 expect_pixel 109 453 is_main "Leave level: the menu"
 expect_pixel 89 37 not_health "Leave level: the bars hidden"
