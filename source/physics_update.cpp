@@ -76,10 +76,10 @@ bool Near(const Item& a, const Item& b)
     return (a.position - b.position).SquaredLength() <= limit * limit;
 }
 
-// Distance moved since the start of the pass.
+// Squared distance moved since the start of the pass.
 float Moved(const Item& item)
 {
-    return (item.position - item.start).Length();
+    return (item.position - item.start).SquaredLength();
 }
 
 float HullRadius(const RigidBody& body)
@@ -97,6 +97,7 @@ struct CollisionManager::PassState
     std::vector<Item> items;
     std::vector<int> slotIds;            // type id of each slot
     std::vector<int> slotKinds;          // kind of each slot
+    std::vector<char> slotListed;        // every partner of the slot comes from a list
     std::vector<Partner> table;          // slot x slot
     std::vector<std::vector<int>> lists; // enabled positions per slot
     std::vector<int> candidates;         // partners of the current object
@@ -229,6 +230,23 @@ void CollisionManager::PreparePass()
         FindRayPairs(*statics, *rays);
     pass.strays.clear();
     pass.nearPairs = statics && characters && FindNearPairs(*characters, *statics);
+    pass.slotListed.assign(slots, 1);
+    for (size_t a = 0; a < slots; ++a) {
+        for (size_t b = 0; b < slots; ++b) {
+            if (pass.table[a * slots + b].handler && !Listed(pass.slotKinds[a], pass.slotKinds[b]))
+                pass.slotListed[a] = 0;
+        }
+    }
+}
+
+bool CollisionManager::Listed(int kind, int partnerKind) const
+{
+    const PassState& pass = *mPass;
+    const bool rayPair = (kind == KindRay && partnerKind == KindStatic) ||
+                         (kind == KindStatic && partnerKind == KindRay);
+    const bool nearPair = (kind == KindCharacter && partnerKind == KindStatic) ||
+                          (kind == KindStatic && partnerKind == KindCharacter);
+    return (rayPair && pass.rayPairs) || (nearPair && pass.nearPairs);
 }
 
 bool CollisionManager::FindNearPairs(const std::vector<int>& characters,
@@ -352,14 +370,12 @@ void CollisionManager::CollectPartners(int i, int from)
             continue;
         const int kind = pass.slotKinds[s];
         const size_t before = out.size();
-        if (pass.rayPairs && ((a.kind == KindRay && kind == KindStatic) ||
-                              (a.kind == KindStatic && kind == KindRay))) {
+        const bool listed = Listed(a.kind, kind);
+        if (listed && (kind == KindRay || a.kind == KindRay)) {
             const std::vector<int>& hits = a.kind == KindRay ? pass.rayHits : pass.staticHits;
             auto first = std::lower_bound(hits.begin() + a.hitBegin, hits.begin() + a.hitEnd, from);
             out.insert(out.end(), first, hits.begin() + a.hitEnd);
-        } else if (pass.nearPairs && !a.stray &&
-                   ((a.kind == KindCharacter && kind == KindStatic) ||
-                    (a.kind == KindStatic && kind == KindCharacter))) {
+        } else if (listed && !a.stray) {
             const std::vector<int>& near =
                 a.kind == KindCharacter ? pass.characterNear : pass.staticNear;
             const auto begin = near.begin() + a.nearBegin;
@@ -416,7 +432,10 @@ void CollisionManager::Stray(int k)
 {
     PassState& pass = *mPass;
     Item& item = pass.items[k];
-    if (item.stray || !item.body || Moved(item) < pass.slack * 0.25f)
+    if (item.stray || !item.body)
+        return;
+    const float limit = pass.slack * 0.25f;
+    if (Moved(item) < limit * limit)
         return;
     item.stray = true;
     pass.strays.push_back(k);
@@ -432,6 +451,11 @@ void CollisionManager::TestPairs(float dt)
     const int count = static_cast<int>(mObjects.size());
     for (int i = 0; i < count; ++i) {
         if (mObjects[i]->IsDisabled())
+            continue;
+        // Most statics meet nothing: their lists tell so at once.
+        const Item& item = pass.items[i];
+        if (pass.slotListed[item.slot] && item.hitBegin == item.hitEnd &&
+            item.nearBegin == item.nearEnd && pass.strays.empty())
             continue;
         CollectPartners(i, i + 1);
         for (size_t c = 0; c < pass.candidates.size(); ++c) {
