@@ -259,11 +259,12 @@ bool CollisionManager::FindNearPairs(const std::vector<int>& characters,
     for (const std::vector<int>* list : {&characters, &statics}) {
         for (int k : *list) {
             const Item& item = pass.items[k];
-            const float size = std::max(
-                std::max(std::fabs(item.position.x), std::fabs(item.position.y)), item.hullRadius);
-            if (!(size <= PhysicsGrid::Far))
+            const float x = std::fabs(item.position.x), y = std::fabs(item.position.y);
+            const float far = PhysicsGrid::Far;
+            // Not-a-number fails every comparison, so it turns the lists off.
+            if (!(x <= far && y <= far && item.hullRadius <= far))
                 return false;
-            largest = std::max(largest, size);
+            largest = std::max(largest, std::max(std::max(x, y), item.hullRadius));
             if (list == &statics)
                 largestStatic = std::max(largestStatic, item.hullRadius);
         }
@@ -273,7 +274,6 @@ bool CollisionManager::FindNearPairs(const std::vector<int>& characters,
     for (int s : statics) {
         Item& item = pass.items[s];
         item.nearBegin = item.nearEnd = 0;
-        item.stray = false;
         BoundingCircle circle;
         circle.centre = item.position;
         circle.radius = item.hullRadius;
