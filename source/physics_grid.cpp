@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "physics_collision.h"
+
 namespace {
 
 bool Tame(double x, double y, double size)
@@ -16,18 +18,13 @@ bool Tame(double x, double y, double size)
 } // namespace
 
 PhysicsGrid::PhysicsGrid()
-    : mQuery(0), mX0(0.0), mY0(0.0), mCell(1.0), mInverseCell(1.0), mLargest(0.0), mColumns(0),
-      mRows(0)
+    : mQuery(0), mExact(false), mX0(0.0), mY0(0.0), mCell(1.0), mInverseCell(1.0), mLargest(0.0),
+      mColumns(0), mRows(0)
 {}
 
 void PhysicsGrid::Clear()
 {
     mEntries.clear();
-}
-
-void PhysicsGrid::Add(int id, const BoundingCircle& circle)
-{
-    mEntries.push_back(Entry{id, circle});
 }
 
 int PhysicsGrid::Column(double x) const
@@ -137,6 +134,8 @@ void PhysicsGrid::Emit(int entry, std::vector<int>& ids)
     if (mStamp[entry] == mQuery)
         return;
     mStamp[entry] = mQuery;
+    if (mExact && !IntersectRayCircle(mEntries[entry].circle, mOrigin, mDirection))
+        return;
     ids.push_back(mEntries[entry].id);
 }
 
@@ -153,9 +152,13 @@ void PhysicsGrid::EmitCells(int row, int c0, int c1, std::vector<int>& ids)
         Emit(mCellItems[k], ids);
 }
 
-void PhysicsGrid::QueryRay(const KVector2& origin, const KVector2& direction, std::vector<int>& ids)
+void PhysicsGrid::QueryRay(const KVector2& origin, const KVector2& direction, std::vector<int>& ids,
+                           bool exact)
 {
     NextQuery();
+    mExact = exact;
+    mOrigin = origin;
+    mDirection = direction;
     for (int entry : mWide)
         Emit(entry, ids);
     if (mColumns == 0)
@@ -207,6 +210,7 @@ void PhysicsGrid::QueryRay(const KVector2& origin, const KVector2& direction, st
 void PhysicsGrid::QueryBox(const KVector2& centre, float reach, std::vector<int>& ids)
 {
     NextQuery();
+    mExact = false;
     for (int entry : mWide)
         Emit(entry, ids);
     if (mColumns == 0)

@@ -19,15 +19,17 @@ public:
     // Starts a new set of circles.
     void Clear();
     // Adds a circle under the caller's id; ids need not be distinct.
-    void Add(int id, const BoundingCircle& circle);
+    void Add(int id, const BoundingCircle& circle) { mEntries.push_back(Entry{id, circle}); }
     // Lays the circles added since Clear out in cells; call before the
     // queries. The same circles as last time keep the last layout.
     void Build();
 
     // Appends, in no particular order and each once, the ids of the circles
     // that the half-line origin + s * direction, s >= 0, may touch: every
-    // circle that IntersectRayCircle accepts, and possibly a few more.
-    void QueryRay(const KVector2& origin, const KVector2& direction, std::vector<int>& ids);
+    // circle that IntersectRayCircle accepts, and possibly a few more. With
+    // exact set, only the circles IntersectRayCircle accepts.
+    void QueryRay(const KVector2& origin, const KVector2& direction, std::vector<int>& ids,
+                  bool exact = false);
     // Appends, each once, the ids of the circles that may meet the square of
     // half-size reach around centre: every circle whose centre lies within
     // reach + its radius along both axes, and possibly a few more.
@@ -69,6 +71,9 @@ private:
     std::vector<int> mCellItems;  // entry indices
     std::vector<uint32_t> mStamp; // last query that returned each entry
     uint32_t mQuery;
+    // The ray of an exact query, whose circles are tested before they go out.
+    bool mExact;
+    KVector2 mOrigin, mDirection;
     double mX0, mY0, mCell, mInverseCell;
     double mLargest; // largest coordinate magnitude of the grid
     int mColumns, mRows;

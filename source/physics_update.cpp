@@ -328,16 +328,11 @@ void CollisionManager::FindRayPairs(const std::vector<int>& statics, const std::
     pass.rayHits.clear();
     for (int r : rays) {
         Item& ray = pass.items[r];
-        pass.found.clear();
-        pass.rayGrid.QueryRay(ray.position, ray.direction, pass.found);
         ray.hitBegin = static_cast<int>(pass.rayHits.size());
-        for (int s : pass.found) {
-            if (IntersectRayCircle(pass.items[s].circle, ray.position, ray.direction)) {
-                pass.rayHits.push_back(s);
-                ++pass.items[s].hitEnd;
-            }
-        }
+        pass.rayGrid.QueryRay(ray.position, ray.direction, pass.rayHits, true);
         ray.hitEnd = static_cast<int>(pass.rayHits.size());
+        for (int k = ray.hitBegin; k < ray.hitEnd; ++k)
+            ++pass.items[pass.rayHits[k]].hitEnd;
         std::sort(pass.rayHits.begin() + ray.hitBegin, pass.rayHits.end());
     }
     // Rays per static, the same pairs turned around; rays go in ascending.

@@ -1,5 +1,6 @@
 // The grid may return more circles than a query can reach, never fewer: every
-// circle the ray test accepts, every circle near a box, whatever the layout.
+// circle the ray test accepts, every circle near a box, whatever the layout;
+// asked for exact ray answers, exactly the circles the ray test accepts.
 
 #include "physics_grid.h"
 
@@ -111,6 +112,16 @@ TEST(PhysicsGridTest, QueriesMissNoReachableCircle)
                             << "ray " << q << " circle " << k;
                     }
                 }
+                // Exact: those and no others.
+                ids.clear();
+                grid.QueryRay(origin, direction, ids, true);
+                std::sort(ids.begin(), ids.end());
+                std::vector<int> accepted;
+                for (size_t k = 0; k < circles.size(); ++k) {
+                    if (IntersectRayCircle(circles[k], origin, direction))
+                        accepted.push_back(static_cast<int>(k));
+                }
+                ASSERT_EQ(ids, accepted) << "ray " << q;
                 const float size = q % 17 == 4 ? -1.0f : uniform(0.0f, layout.spread * 0.3f);
                 ids.clear();
                 grid.QueryBox(origin, size, ids);
