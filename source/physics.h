@@ -219,7 +219,12 @@ private:
     static void DeletePassState(PassState* pass);
     void TestPairs(float dt);
     void PreparePass();
+    void FindRayPairs(const std::vector<int>& statics, const std::vector<int>& rays);
+    bool FindNearPairs(const std::vector<int>& characters, const std::vector<int>& statics);
     void CollectPartners(int i, int from);
+    void Stray(int k);
+    // True when pairs of these kinds come from the lists of the pass.
+    bool Listed(int kind, int partnerKind) const;
     void Serve(PhysicsObject* self, PhysicsObject* other, const KVector2& point,
                const KVector2& normal, float t);
     void PostNearestHits();

@@ -19,6 +19,11 @@ float Cross(const KVector2& a, const KVector2& b)
 // only two edges, so its extra axis never pushes past that).
 constexpr int MaxAxes = 1 + 2 * RigidBody::MaxHullPoints;
 
+bool SameSign(float a, float b)
+{
+    return (a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f);
+}
+
 Matrix2 Orientation(const RigidBody& body)
 {
     return Matrix2(DegreesToRadians(body.angle));
@@ -65,21 +70,32 @@ bool CirclesOverlap(const BoundingCircle& a, const BoundingCircle& b)
 bool IntersectRay(const RigidBody& body, const KVector2& origin, const KVector2& direction,
                   KVector2& point, KVector2&, float& distance)
 {
+    const size_t n = body.hull.size();
+    if (n == 0)
+        return false;
     bool hit = false;
     float best = 85465168.0f;
     const Matrix2 r(DegreesToRadians(body.angle));
-    const size_t n = body.hull.size();
+    // Each corner goes to world space once, as the start of one edge and the
+    // end of the one before.
+    const KVector2 first = body.position + Rotate(r, body.hull[0]);
+    KVector2 w0 = first;
     for (size_t i = 0; i < n; ++i) {
-        const size_t k = (i + 1) % n;
-        const KVector2 w0 = body.position + Rotate(r, body.hull[i]);
-        const KVector2 w1 = body.position + Rotate(r, body.hull[k]);
+        const KVector2 w1 = i + 1 < n ? body.position + Rotate(r, body.hull[i + 1]) : first;
         const KVector2 e = w1 - w0;
         const float den = Cross(e, direction);
+        const KVector2 rel = w0 - origin;
+        const float nu = Cross(direction, rel);
+        const float ns = Cross(e, rel);
+        w0 = w1;
         if (den >= -1e-8f && den < 1e-8f)
             continue;
-        const KVector2 rel = w0 - origin;
-        const float u = Cross(direction, rel) / den;
-        const float s = Cross(e, rel) / den;
+        // A quotient is positive only when both operands have one sign, so
+        // the divisions are left out for edges the half-line cannot cross.
+        if (!(SameSign(nu, den) && SameSign(ns, den)))
+            continue;
+        const float u = nu / den;
+        const float s = ns / den;
         if (u > 0.0f && u < 1.0f && s > 0.0f && s < best) {
             point = origin + direction * s;
             distance = (point - origin).Length();

@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "physics_grid.h"
+
 // The pass tests exactly the pairs the all-pairs rule would, in the same order,
 // with the same outcome; it only leaves out pairs whose outcome is known to be
 // "no contact" without touching anything:
 //  - pairs of types without a test (a table per type pair instead of a map
 //    search per pair, and per-type lists so such pairs are never visited);
 //  - character/static pairs whose circles around the current positions lie
-//    apart by a margin (convex hulls inside those circles cannot overlap);
+//    apart by a margin (convex hulls inside those circles cannot overlap).
+//    Before the pairs a grid of the statics finds, for each character, the
+//    statics within that distance plus a slack. A body that has moved by a
+//    quarter of the slack during the pass strays: its pairs are checked
+//    against every partner; the others only against their lists and the strays;
 //  - pairs whose test starts with a circle check on the stored circles, which
-//    do not change during a pass, when that check fails.
+//    do not change during a pass, when that check fails. For static/ray pairs
+//    that check runs once per pass before the pairs, each ray against only
+//    the statics a grid walk along it finds.
 
 namespace {
 
@@ -34,6 +42,16 @@ struct Item
     float hullRadius;  // farthest hull point from the body origin
     BoundingCircle circle;
     KVector2 direction; // rays
+    // Static/ray pairs whose circles meet: the partners of a ray or a static
+    // are rayHits or staticHits [hitBegin, hitEnd), in ascending order.
+    int hitBegin;
+    int hitEnd;
+    // Character/static pairs near at the start of the pass, likewise in
+    // characterNear or staticNear.
+    int nearBegin;
+    int nearEnd;
+    KVector2 start; // position at the start of the pass
+    bool stray;     // moved too far for the near lists
 };
 
 struct Partner
@@ -47,6 +65,21 @@ struct Partner
 float Margin(float radii)
 {
     return 1.0f + radii * 1e-4f;
+}
+
+// True when the circles around the current positions of two bodies come
+// within the margin.
+bool Near(const Item& a, const Item& b)
+{
+    const float reach = a.hullRadius + b.hullRadius;
+    const float limit = reach + Margin(reach);
+    return (a.position - b.position).SquaredLength() <= limit * limit;
+}
+
+// Squared distance moved since the start of the pass.
+float Moved(const Item& item)
+{
+    return (item.position - item.start).SquaredLength();
 }
 
 float HullRadius(const RigidBody& body)
@@ -63,10 +96,23 @@ struct CollisionManager::PassState
 {
     std::vector<Item> items;
     std::vector<int> slotIds;            // type id of each slot
+    std::vector<int> slotKinds;          // kind of each slot
+    std::vector<char> slotListed;        // every partner of the slot comes from a list
     std::vector<Partner> table;          // slot x slot
     std::vector<std::vector<int>> lists; // enabled positions per slot
     std::vector<int> candidates;         // partners of the current object
     KVector2 reference;                  // its position when they were collected
+    bool rayPairs = false;               // static/ray partners come from the hit lists
+    std::vector<int> rayHits;            // statics per ray
+    std::vector<int> staticHits;         // rays per static
+    std::vector<int> found;              // scratch of one grid query
+    PhysicsGrid rayGrid;                 // stored circles of the statics
+    bool nearPairs = false;              // character/static partners come from the near lists
+    float slack = 0.0f;                  // of the near lists
+    std::vector<int> characterNear;      // statics per character
+    std::vector<int> staticNear;         // characters per static
+    std::vector<int> strays;             // bodies that strayed, in straying order
+    PhysicsGrid nearGrid;                // statics around their current positions
 };
 
 CollisionManager::PassState* CollisionManager::NewPassState()
@@ -113,6 +159,9 @@ void CollisionManager::PreparePass()
         item.owner = object->GetOwner();
         item.body = nullptr;
         item.hullRadius = 0.0f;
+        item.hitBegin = item.hitEnd = 0;
+        item.nearBegin = item.nearEnd = 0;
+        item.stray = false;
         item.circle = object->GetBoundingCircle();
         const int id = object->GetTypeId();
         if (id == characterId) {
@@ -128,6 +177,7 @@ void CollisionManager::PreparePass()
             item.kind = KindOther;
         }
         item.position = object->GetPosition();
+        item.start = item.position;
         if (item.body)
             item.hullRadius = HullRadius(*item.body);
         auto found = std::find(pass.slotIds.begin(), pass.slotIds.end(), id);
@@ -137,6 +187,14 @@ void CollisionManager::PreparePass()
     }
     const size_t slots = pass.slotIds.size();
     if (slots != slotsBefore || pass.table.size() != slots * slots) {
+        pass.slotKinds.resize(slots);
+        for (size_t a = 0; a < slots; ++a) {
+            const int id = pass.slotIds[a];
+            pass.slotKinds[a] = id == characterId ? KindCharacter
+                                : id == staticId  ? KindStatic
+                                : id == rayId     ? KindRay
+                                                  : KindOther;
+        }
         pass.table.assign(slots * slots, Partner());
         for (size_t a = 0; a < slots; ++a) {
             for (size_t b = 0; b < slots; ++b) {
@@ -156,6 +214,141 @@ void CollisionManager::PreparePass()
         if (!mObjects[k]->IsDisabled())
             pass.lists[pass.items[k].slot].push_back(static_cast<int>(k));
     }
+    const std::vector<int>* characters = nullptr;
+    const std::vector<int>* statics = nullptr;
+    const std::vector<int>* rays = nullptr;
+    for (size_t s = 0; s < slots; ++s) {
+        if (pass.slotKinds[s] == KindCharacter)
+            characters = &pass.lists[s];
+        else if (pass.slotKinds[s] == KindStatic)
+            statics = &pass.lists[s];
+        else if (pass.slotKinds[s] == KindRay)
+            rays = &pass.lists[s];
+    }
+    pass.rayPairs = statics && rays;
+    if (pass.rayPairs)
+        FindRayPairs(*statics, *rays);
+    pass.strays.clear();
+    pass.nearPairs = statics && characters && FindNearPairs(*characters, *statics);
+    pass.slotListed.assign(slots, 1);
+    for (size_t a = 0; a < slots; ++a) {
+        for (size_t b = 0; b < slots; ++b) {
+            if (pass.table[a * slots + b].handler && !Listed(pass.slotKinds[a], pass.slotKinds[b]))
+                pass.slotListed[a] = 0;
+        }
+    }
+}
+
+bool CollisionManager::Listed(int kind, int partnerKind) const
+{
+    const PassState& pass = *mPass;
+    const bool rayPair = (kind == KindRay && partnerKind == KindStatic) ||
+                         (kind == KindStatic && partnerKind == KindRay);
+    const bool nearPair = (kind == KindCharacter && partnerKind == KindStatic) ||
+                          (kind == KindStatic && partnerKind == KindCharacter);
+    return (rayPair && pass.rayPairs) || (nearPair && pass.nearPairs);
+}
+
+bool CollisionManager::FindNearPairs(const std::vector<int>& characters,
+                                     const std::vector<int>& statics)
+{
+    PassState& pass = *mPass;
+    // The slack stays well above the rounding of the distance check.
+    float largest = 0.0f;
+    float largestStatic = 0.0f;
+    for (const std::vector<int>* list : {&characters, &statics}) {
+        for (int k : *list) {
+            const Item& item = pass.items[k];
+            const float x = std::fabs(item.position.x), y = std::fabs(item.position.y);
+            const float far = PhysicsGrid::Far;
+            // Not-a-number fails every comparison, so it turns the lists off.
+            if (!(x <= far && y <= far && item.hullRadius <= far))
+                return false;
+            largest = std::max(largest, std::max(std::max(x, y), item.hullRadius));
+            if (list == &statics)
+                largestStatic = std::max(largestStatic, item.hullRadius);
+        }
+    }
+    pass.slack = 16.0f + largest * 1e-5f;
+    pass.nearGrid.Clear();
+    for (int s : statics) {
+        Item& item = pass.items[s];
+        item.nearBegin = item.nearEnd = 0;
+        BoundingCircle circle;
+        circle.centre = item.position;
+        circle.radius = item.hullRadius;
+        pass.nearGrid.Add(s, circle);
+    }
+    pass.nearGrid.Build();
+    pass.characterNear.clear();
+    for (int c : characters) {
+        Item& a = pass.items[c];
+        pass.found.clear();
+        const float reach = a.hullRadius + Margin(a.hullRadius + largestStatic) + pass.slack;
+        pass.nearGrid.QueryBox(a.position, reach, pass.found);
+        a.nearBegin = static_cast<int>(pass.characterNear.size());
+        for (int s : pass.found) {
+            Item& b = pass.items[s];
+            const float sum = a.hullRadius + b.hullRadius;
+            const float limit = sum + Margin(sum) + pass.slack;
+            if ((a.position - b.position).SquaredLength() <= limit * limit) {
+                pass.characterNear.push_back(s);
+                ++b.nearEnd;
+            }
+        }
+        a.nearEnd = static_cast<int>(pass.characterNear.size());
+        std::sort(pass.characterNear.begin() + a.nearBegin, pass.characterNear.end());
+    }
+    int start = 0;
+    for (int s : statics) {
+        Item& item = pass.items[s];
+        const int count = item.nearEnd;
+        item.nearBegin = item.nearEnd = start;
+        start += count;
+    }
+    pass.staticNear.resize(pass.characterNear.size());
+    for (int c : characters) {
+        const Item& a = pass.items[c];
+        for (int k = a.nearBegin; k < a.nearEnd; ++k)
+            pass.staticNear[pass.items[pass.characterNear[k]].nearEnd++] = c;
+    }
+    return true;
+}
+
+void CollisionManager::FindRayPairs(const std::vector<int>& statics, const std::vector<int>& rays)
+{
+    PassState& pass = *mPass;
+    pass.rayGrid.Clear();
+    for (int s : statics) {
+        pass.items[s].hitBegin = pass.items[s].hitEnd = 0;
+        pass.rayGrid.Add(s, pass.items[s].circle);
+    }
+    pass.rayGrid.Build();
+    // Statics per ray, by the very check the static/ray test starts with.
+    pass.rayHits.clear();
+    for (int r : rays) {
+        Item& ray = pass.items[r];
+        ray.hitBegin = static_cast<int>(pass.rayHits.size());
+        pass.rayGrid.QueryRay(ray.position, ray.direction, pass.rayHits, true);
+        ray.hitEnd = static_cast<int>(pass.rayHits.size());
+        for (int k = ray.hitBegin; k < ray.hitEnd; ++k)
+            ++pass.items[pass.rayHits[k]].hitEnd;
+        std::sort(pass.rayHits.begin() + ray.hitBegin, pass.rayHits.end());
+    }
+    // Rays per static, the same pairs turned around; rays go in ascending.
+    int start = 0;
+    for (int s : statics) {
+        Item& item = pass.items[s];
+        const int count = item.hitEnd;
+        item.hitBegin = item.hitEnd = start;
+        start += count;
+    }
+    pass.staticHits.resize(pass.rayHits.size());
+    for (int r : rays) {
+        const Item& ray = pass.items[r];
+        for (int k = ray.hitBegin; k < ray.hitEnd; ++k)
+            pass.staticHits[pass.items[pass.rayHits[k]].hitEnd++] = r;
+    }
 }
 
 void CollisionManager::CollectPartners(int i, int from)
@@ -163,49 +356,84 @@ void CollisionManager::CollectPartners(int i, int from)
     PassState& pass = *mPass;
     const Item& a = pass.items[i];
     const size_t slots = pass.slotIds.size();
-    pass.candidates.clear();
+    std::vector<int>& out = pass.candidates;
+    out.clear();
     pass.reference = a.position;
     int sources = 0;
     for (size_t s = 0; s < slots; ++s) {
         if (!pass.table[a.slot * slots + s].handler)
             continue;
-        const std::vector<int>& list = pass.lists[s];
-        auto start = std::lower_bound(list.begin(), list.end(), from);
-        if (start == list.end())
-            continue;
-        ++sources;
-        const int kind = pass.items[*start].kind;
-        std::vector<int>& out = pass.candidates;
-        if (a.kind == KindCharacter && kind == KindCharacter) {
-            for (auto it = start; it != list.end(); ++it) {
-                if (CirclesOverlap(a.circle, pass.items[*it].circle))
+        const int kind = pass.slotKinds[s];
+        const size_t before = out.size();
+        const bool listed = Listed(a.kind, kind);
+        if (listed && (kind == KindRay || a.kind == KindRay)) {
+            const std::vector<int>& hits = a.kind == KindRay ? pass.rayHits : pass.staticHits;
+            auto first = std::lower_bound(hits.begin() + a.hitBegin, hits.begin() + a.hitEnd, from);
+            out.insert(out.end(), first, hits.begin() + a.hitEnd);
+        } else if (listed && !a.stray) {
+            const std::vector<int>& near =
+                a.kind == KindCharacter ? pass.characterNear : pass.staticNear;
+            const auto begin = near.begin() + a.nearBegin;
+            const auto end = near.begin() + a.nearEnd;
+            for (auto it = std::lower_bound(begin, end, from); it != end; ++it) {
+                if (Near(a, pass.items[*it]))
                     out.push_back(*it);
             }
-        } else if (a.body && kind != a.kind && (kind == KindCharacter || kind == KindStatic)) {
-            for (auto it = start; it != list.end(); ++it) {
-                const Item& b = pass.items[*it];
-                const float reach = a.hullRadius + b.hullRadius;
-                const float limit = reach + Margin(reach);
-                if ((a.position - b.position).SquaredLength() <= limit * limit)
-                    out.push_back(*it);
+            // Strays come out of order: count them as a source of their own.
+            const size_t listed = out.size();
+            for (int k : pass.strays) {
+                const Item& b = pass.items[k];
+                if (k >= from && b.kind == kind && !std::binary_search(begin, end, k) && Near(a, b))
+                    out.push_back(k);
             }
-        } else if (a.kind == KindRay && (kind == KindCharacter || kind == KindStatic)) {
-            for (auto it = start; it != list.end(); ++it) {
-                if (IntersectRayCircle(pass.items[*it].circle, a.position, a.direction))
-                    out.push_back(*it);
-            }
-        } else if (a.body && kind == KindRay) {
-            for (auto it = start; it != list.end(); ++it) {
-                const Item& b = pass.items[*it];
-                if (IntersectRayCircle(a.circle, b.position, b.direction))
-                    out.push_back(*it);
-            }
+            if (out.size() > listed)
+                ++sources;
         } else {
-            out.insert(out.end(), start, list.end());
+            const std::vector<int>& list = pass.lists[s];
+            auto start = std::lower_bound(list.begin(), list.end(), from);
+            if (a.kind == KindCharacter && kind == KindCharacter) {
+                for (auto it = start; it != list.end(); ++it) {
+                    if (CirclesOverlap(a.circle, pass.items[*it].circle))
+                        out.push_back(*it);
+                }
+            } else if (a.body && kind != a.kind && (kind == KindCharacter || kind == KindStatic)) {
+                for (auto it = start; it != list.end(); ++it) {
+                    if (Near(a, pass.items[*it]))
+                        out.push_back(*it);
+                }
+            } else if (a.kind == KindRay && (kind == KindCharacter || kind == KindStatic)) {
+                for (auto it = start; it != list.end(); ++it) {
+                    if (IntersectRayCircle(pass.items[*it].circle, a.position, a.direction))
+                        out.push_back(*it);
+                }
+            } else if (a.body && kind == KindRay) {
+                for (auto it = start; it != list.end(); ++it) {
+                    const Item& b = pass.items[*it];
+                    if (IntersectRayCircle(a.circle, b.position, b.direction))
+                        out.push_back(*it);
+                }
+            } else {
+                out.insert(out.end(), start, list.end());
+            }
         }
+        if (out.size() > before)
+            ++sources;
     }
     if (sources > 1)
-        std::sort(pass.candidates.begin(), pass.candidates.end());
+        std::sort(out.begin(), out.end());
+}
+
+void CollisionManager::Stray(int k)
+{
+    PassState& pass = *mPass;
+    Item& item = pass.items[k];
+    if (item.stray || !item.body)
+        return;
+    const float limit = pass.slack * 0.25f;
+    if (Moved(item) < limit * limit)
+        return;
+    item.stray = true;
+    pass.strays.push_back(k);
 }
 
 void CollisionManager::TestPairs(float dt)
@@ -218,6 +446,11 @@ void CollisionManager::TestPairs(float dt)
     const int count = static_cast<int>(mObjects.size());
     for (int i = 0; i < count; ++i) {
         if (mObjects[i]->IsDisabled())
+            continue;
+        // Most statics meet nothing: their lists tell so at once.
+        const Item& item = pass.items[i];
+        if (pass.slotListed[item.slot] && item.hitBegin == item.hitEnd &&
+            item.nearBegin == item.nearEnd && pass.strays.empty())
             continue;
         CollectPartners(i, i + 1);
         for (size_t c = 0; c < pass.candidates.size(); ++c) {
@@ -237,6 +470,10 @@ void CollisionManager::TestPairs(float dt)
                 a.position = a.body->position;
             if (b.body)
                 b.position = b.body->position;
+            if (pass.nearPairs) {
+                Stray(i);
+                Stray(j);
+            }
             Serve(a.object, b.object, point, normal, t);
             Serve(b.object, a.object, point, normal, t);
             // Collected against the old position: once it has moved by half

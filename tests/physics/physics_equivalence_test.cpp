@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace physics_test;
@@ -108,55 +109,119 @@ struct Scene
     std::vector<PhysicsObject*> raw;
 };
 
-void Build(unsigned seed, const std::vector<std::unique_ptr<Entity>>& owners, Scene& scene)
+// How a random world is drawn. The first layout is the small mixed world; the
+// others reach the cases the pass narrows with grids: many statics, walls
+// across the whole level, rays from outside it or along an axis, statics that
+// move between ticks (with and without a new circle), fast characters pushed
+// far within one pass, and coordinates or directions too large or too small
+// to narrow.
+struct Layout
+{
+    const char* name;
+    unsigned seeds;
+    int count;        // objects: count + up to count more
+    float half;       // bodies within [-half, half] on both axes
+    float rayReach;   // ray origins within [-rayReach, rayReach]
+    int staticShare;  // of 10 draws; characters get 3, rays the rest
+    float wallChance; // statics that are walls across the level
+    float axisChance; // rays along an axis
+    bool moveStatics; // statics jump between ticks
+    KVector2 offset;  // added to every position
+    float tinyChance; // rays with a direction too small to square
+    float moveSpeed;  // of the characters; 0 keeps the default
+};
+
+const Layout Layouts[] = {
+    {"mixed", 6, 40, 300.0f, 300.0f, 4, 0.0f, 0.0f, false, KVector2(), 0.0f, 0.0f},
+    {"level", 2, 90, 1500.0f, 2500.0f, 6, 0.04f, 0.3f, true, KVector2(), 0.0f, 0.0f},
+    {"crowd", 3, 50, 250.0f, 300.0f, 4, 0.05f, 0.1f, false, KVector2(), 0.0f, 40000.0f},
+    {"far", 2, 20, 200.0f, 300.0f, 4, 0.1f, 0.2f, true, KVector2(3e7f, -2e7f), 0.1f, 0.0f},
+};
+
+void Build(const Layout& layout, unsigned seed, const std::vector<std::unique_ptr<Entity>>& owners,
+           Scene& scene)
 {
     std::mt19937 rng(seed);
     auto uniform = [&rng](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(rng);
     };
     auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    const int count = 40 + pick(40);
+    const float h = layout.half;
+    const KVector2 o = layout.offset;
+    const int count = layout.count + pick(layout.count);
     for (int k = 0; k < count; ++k) {
-        PhysicsObject* o = nullptr;
+        PhysicsObject* object = nullptr;
         const int kind = pick(10);
         if (kind < 3) {
             PhysicsCharacter* c = new PhysicsCharacter();
             c->GetBody().MakeRegularPolygon(uniform(5, 30), 3 + pick(6));
             c->InitBody();
-            c->SetPosition(uniform(-300, 300), uniform(-300, 300));
+            c->SetPosition(o.x + uniform(-h, h), o.y + uniform(-h, h));
             c->GetBody().angle = uniform(0, 360);
             c->forward = pick(2);
             c->turnLeft = pick(3) == 0;
             c->SetRunning(pick(2));
             if (pick(4) == 0)
-                c->WalkTo(true, KVector2(uniform(-300, 300), uniform(-300, 300)));
+                c->WalkTo(true, KVector2(o.x + uniform(-h, h), o.y + uniform(-h, h)));
             if (pick(8) == 0)
                 c->SetStatic(true);
-            o = c;
-        } else if (kind < 7) {
+            if (layout.moveSpeed > 0.0f)
+                c->SetMoveSpeed(layout.moveSpeed * uniform(0.2f, 1.0f));
+            object = c;
+        } else if (kind < 3 + layout.staticShare) {
             PhysicsStaticGeometry* s = new PhysicsStaticGeometry();
-            if (pick(3) == 0)
+            if (layout.wallChance > 0.0f && uniform(0, 1) < layout.wallChance)
+                s->GetBody().AddBox(uniform(h, 2 * h), uniform(10, 40));
+            else if (pick(3) == 0)
                 s->GetBody().MakeRegularPolygon(uniform(5, 60), 3 + pick(8));
             else
                 s->GetBody().AddBox(uniform(5, 200), uniform(5, 60));
-            s->GetBody().position = KVector2(uniform(-300, 300), uniform(-300, 300));
+            s->GetBody().position = KVector2(o.x + uniform(-h, h), o.y + uniform(-h, h));
             s->GetBody().angle = uniform(0, 360);
             s->InitBody();
-            o = s;
+            object = s;
         } else {
             PhysicsRayCast* r = new PhysicsRayCast();
-            r->SetPosition(uniform(-300, 300), uniform(-300, 300));
+            const float reach = layout.rayReach;
+            r->SetPosition(o.x + uniform(-reach, reach), o.y + uniform(-reach, reach));
             const float a = uniform(0, 6.2831853f);
-            r->SetDirection(std::cos(a), std::sin(a));
+            KVector2 d(std::cos(a), std::sin(a));
+            if (layout.axisChance > 0.0f && uniform(0, 1) < layout.axisChance)
+                d = pick(2) ? KVector2(pick(2) ? 1.0f : -1.0f, 0.0f)
+                            : KVector2(0.0f, pick(2) ? 1.0f : -1.0f);
+            if (layout.tinyChance > 0.0f && uniform(0, 1) < layout.tinyChance)
+                d = d * 1e-20f;
+            r->SetDirection(d.x, d.y);
             r->SetCollisionMode(pick(5), uniform(0, 100), uniform(100, 600));
-            o = r;
+            object = r;
         }
         if (pick(8) == 0)
-            o->SetDisabled(true);
+            object->SetDisabled(true);
         const int owner = pick(static_cast<int>(owners.size()) + 2);
-        o->SetOwner(owner < static_cast<int>(owners.size()) ? owners[owner].get() : nullptr);
-        scene.objects.emplace_back(o);
-        scene.raw.push_back(o);
+        object->SetOwner(owner < static_cast<int>(owners.size()) ? owners[owner].get() : nullptr);
+        scene.objects.emplace_back(object);
+        scene.raw.push_back(object);
+    }
+}
+
+// Between ticks a few statics jump; every other one keeps its old circle, as
+// when an owner moves a body without setting it up again.
+void MoveStatics(const Layout& layout, unsigned seed, int tick, Scene& scene)
+{
+    std::mt19937 rng(seed * 1000u + static_cast<unsigned>(tick));
+    auto uniform = [&rng](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    for (int n = 0; n < 3; ++n) {
+        const size_t k = rng() % scene.raw.size();
+        PhysicsStaticGeometry* s = dynamic_cast<PhysicsStaticGeometry*>(scene.raw[k]);
+        if (!s)
+            continue;
+        const float h = layout.half;
+        s->GetBody().position =
+            KVector2(layout.offset.x + uniform(-h, h), layout.offset.y + uniform(-h, h));
+        if (n % 2 == 0)
+            s->InitBody();
     }
 }
 
@@ -179,70 +244,166 @@ struct Recorder : public Entity, public EventListener
     const std::vector<PhysicsObject*>* objects;
 };
 
+// Builds a scene for the given owners; called once for the world, once for
+// the reference, with the same draws.
+typedef std::function<void(const std::vector<std::unique_ptr<Entity>>&, Scene&)> SceneBuilder;
+// Changes both scenes alike before a tick.
+typedef std::function<void(int tick, Scene&)> SceneChange;
+
+// Runs a scene through the world and the reference for some ticks, expecting
+// the same contacts in the same order and the same positions; returns the
+// contacts of the reference, as (self, other) per tick.
+std::vector<std::vector<std::pair<int, int>>> Compare(const SceneBuilder& build, int ticks,
+                                                      const SceneChange& change)
+{
+    std::vector<std::vector<std::pair<int, int>>> contacts;
+    std::vector<Event> worldLog;
+    Scene a, b;
+    std::vector<std::unique_ptr<Entity>> ownersA, ownersB;
+    EventManager events;
+    for (int k = 0; k < 30; ++k) {
+        Recorder* r = new Recorder(&worldLog, &a.raw);
+        events.Subscribe(r, &Recorder::OnContact);
+        ownersA.emplace_back(r);
+        ownersB.emplace_back(new Entity());
+    }
+    build(ownersA, a);
+    build(ownersB, b);
+    CollisionManager world;
+    world.SetEventManager(&events);
+    for (PhysicsObject* o : a.raw)
+        world.AddObject(o);
+    CollisionManager lookups;
+    Reference reference(lookups, b.raw);
+    float now = 0.0f;
+    for (int tick = 0; tick < ticks; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        const float dt = tick % 50 == 7 ? 0.3f : (tick % 3 == 0 ? 0.01f : 0.02f);
+        now += dt;
+        if (change) {
+            change(tick, a);
+            change(tick, b);
+        }
+        worldLog.clear();
+        world.Update(dt, now);
+        events.Update(now);
+        events.Update(now);
+        std::vector<Event> expected;
+        reference.Update(dt, now, expected);
+        // Dispatch goes owner by owner in subscription order, each in
+        // posting order.
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&b, &ownersB](const Event& x, const Event& y) {
+                             auto rank = [&](const Event& e) {
+                                 Entity* o = b.raw[e.self]->GetOwner();
+                                 for (size_t k = 0; k < ownersB.size(); ++k)
+                                     if (ownersB[k].get() == o)
+                                         return k;
+                                 return ownersB.size();
+                             };
+                             return rank(x) < rank(y);
+                         });
+        contacts.emplace_back();
+        for (const Event& e : expected)
+            contacts.back().push_back(std::make_pair(e.self, e.other));
+        EXPECT_EQ(worldLog.size(), expected.size());
+        if (worldLog.size() != expected.size())
+            break;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(worldLog[k].self, expected[k].self);
+            EXPECT_EQ(worldLog[k].other, expected[k].other);
+            EXPECT_EQ(worldLog[k].px, expected[k].px);
+            EXPECT_EQ(worldLog[k].t, expected[k].t);
+        }
+        bool same = true;
+        for (size_t k = 0; k < a.raw.size() && same; ++k) {
+            same = a.raw[k]->GetPosition().x == b.raw[k]->GetPosition().x &&
+                   a.raw[k]->GetPosition().y == b.raw[k]->GetPosition().y;
+            EXPECT_TRUE(same) << "object " << k;
+        }
+        if (!same)
+            break;
+    }
+    a.objects.clear();
+    for (auto& owner : ownersA)
+        static_cast<Recorder*>(owner.get())->DetachListener();
+    return contacts;
+}
+
 } // namespace
 
 TEST(PhysicsEquivalenceTest, PrunedPassMatchesAllPairs)
 {
-    size_t total = 0;
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        std::vector<Event> worldLog;
-        Scene a, b;
-        std::vector<std::unique_ptr<Entity>> ownersA, ownersB;
-        EventManager events;
-        for (int k = 0; k < 30; ++k) {
-            Recorder* r = new Recorder(&worldLog, &a.raw);
-            events.Subscribe(r, &Recorder::OnContact);
-            ownersA.emplace_back(r);
-            ownersB.emplace_back(new Entity());
-        }
-        Build(seed, ownersA, a);
-        Build(seed, ownersB, b);
-        CollisionManager world;
-        world.SetEventManager(&events);
-        for (PhysicsObject* o : a.raw)
-            world.AddObject(o);
-        CollisionManager lookups;
-        Reference reference(lookups, b.raw);
-        float now = 0.0f;
-        for (int tick = 0; tick < 200; ++tick) {
-            const float dt = tick % 50 == 7 ? 0.3f : (tick % 3 == 0 ? 0.01f : 0.02f);
-            now += dt;
-            worldLog.clear();
-            world.Update(dt, now);
-            events.Update(now);
-            events.Update(now);
-            std::vector<Event> expected;
-            reference.Update(dt, now, expected);
-            // Dispatch goes owner by owner in subscription order, each in
-            // posting order.
-            std::stable_sort(expected.begin(), expected.end(),
-                             [&b, &ownersB](const Event& x, const Event& y) {
-                                 auto rank = [&](const Event& e) {
-                                     Entity* o = b.raw[e.self]->GetOwner();
-                                     for (size_t k = 0; k < ownersB.size(); ++k)
-                                         if (ownersB[k].get() == o)
-                                             return k;
-                                     return ownersB.size();
-                                 };
-                                 return rank(x) < rank(y);
-                             });
-            total += expected.size();
-            ASSERT_EQ(worldLog.size(), expected.size()) << "seed " << seed << " tick " << tick;
-            for (size_t k = 0; k < expected.size(); ++k) {
-                EXPECT_EQ(worldLog[k].self, expected[k].self);
-                EXPECT_EQ(worldLog[k].other, expected[k].other);
-                EXPECT_EQ(worldLog[k].px, expected[k].px);
-                EXPECT_EQ(worldLog[k].t, expected[k].t);
+    for (const Layout& layout : Layouts) {
+        size_t total = 0;
+        for (unsigned seed = 1; seed <= layout.seeds; ++seed) {
+            SCOPED_TRACE(testing::Message() << layout.name << " seed " << seed);
+            SceneChange change;
+            if (layout.moveStatics) {
+                change = [&layout, seed](int tick, Scene& scene) {
+                    if (tick % 5 == 0)
+                        MoveStatics(layout, seed, tick, scene);
+                };
             }
-            for (size_t k = 0; k < a.raw.size(); ++k) {
-                ASSERT_EQ(a.raw[k]->GetPosition().x, b.raw[k]->GetPosition().x)
-                    << "seed " << seed << " tick " << tick << " object " << k;
-                ASSERT_EQ(a.raw[k]->GetPosition().y, b.raw[k]->GetPosition().y);
-            }
+            const auto contacts =
+                Compare([&layout, seed](const std::vector<std::unique_ptr<Entity>>& owners,
+                                        Scene& scene) { Build(layout, seed, owners, scene); },
+                        200, change);
+            for (const auto& tick : contacts)
+                total += tick.size();
+            if (HasFailure())
+                return;
         }
-        a.objects.clear();
-        for (auto& owner : ownersA)
-            static_cast<Recorder*>(owner.get())->DetachListener();
+        EXPECT_GT(total, 1000u) << layout.name;
     }
-    EXPECT_GT(total, 1000u);
+}
+
+// A character deep in a box is pushed out within one pass onto a second box
+// that was far from it when the pass began: the pair must still be tested,
+// whether the character's turn comes first or the boxes' turns do.
+TEST(PhysicsEquivalenceTest, BodyPushedFarWithinOnePass)
+{
+    struct Case
+    {
+        const char* name;
+        int order[3]; // positions of character, inner box, outer box
+    };
+    const Case cases[] = {
+        {"character first", {0, 1, 2}},
+        {"boxes first", {2, 0, 1}},
+        {"character between the boxes", {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = [&c](const std::vector<std::unique_ptr<Entity>>& owners, Scene& scene) {
+            PhysicsObject* slots[3] = {nullptr, nullptr, nullptr};
+            PhysicsCharacter* body = new PhysicsCharacter();
+            body->GetBody().MakeRegularPolygon(10.0f, 6);
+            body->InitBody();
+            body->SetPosition(20.0f, 0.0f);
+            body->SetOwner(owners[0].get());
+            slots[c.order[0]] = body;
+            const float boxes[2][3] = {{0.0f, 100.0f, 100.0f}, {105.0f, 20.0f, 20.0f}};
+            for (int k = 0; k < 2; ++k) {
+                PhysicsStaticGeometry* box = new PhysicsStaticGeometry();
+                box->GetBody().AddBox(boxes[k][1], boxes[k][2]);
+                box->GetBody().position = KVector2(boxes[k][0], 0.0f);
+                box->InitBody();
+                box->SetOwner(owners[1 + k].get());
+                slots[c.order[1 + k]] = box;
+            }
+            for (PhysicsObject* o : slots) {
+                scene.objects.emplace_back(o);
+                scene.raw.push_back(o);
+            }
+        };
+        const auto contacts = Compare(build, 1, SceneChange());
+        ASSERT_EQ(contacts.size(), 1u);
+        const int character = c.order[0];
+        const int outer = c.order[2];
+        // The push reached the outer box.
+        EXPECT_NE(
+            std::find(contacts[0].begin(), contacts[0].end(), std::make_pair(character, outer)),
+            contacts[0].end());
+    }
 }
