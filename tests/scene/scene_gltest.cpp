@@ -187,10 +187,10 @@ TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
 
     Scene* level = static_cast<Scene*>(manager->FindEntity("game_scene"));
     ASSERT_NE(level, nullptr);
-    // Three props and eight wall pieces; the player's body and ray; the
-    // switch's body and ray; two doors; two items; two patrolling enemies with
-    // a body and two rays each.
-    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 25u);
+    // The town: nine wall pieces, 28 houses and five fence pieces; nine
+    // props; the player's body and ray; the switch's body and ray; two doors;
+    // three items; four patrolling enemies with a body and two rays each.
+    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 72u);
     EXPECT_NE(printed.find("'Player'"), std::string::npos) << printed;
     EXPECT_NE(printed.find("'EnemyPoliceDude'"), std::string::npos) << printed;
     auto* world = static_cast<WorldGeometry*>(manager->FindEntity("level_geometry"));
