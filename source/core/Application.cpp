@@ -17,9 +17,12 @@
 #include "gl/Window.h"
 #include "gui/CustomGuiLayer.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIFileWindow.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
+#include "gui/GUIVideo.h"
 #include "gui/GUIWindow.h"
+#include "gui/GameGuiLayer.h"
 #include "platform/ConsoleColour.h"
 #include "render/CgProgram.h"
 #include "render/CgRuntime.h"
@@ -140,10 +143,13 @@ void RegisterTypes(SceneManager* sceneManager)
 {
     sceneManager->RegisterType<SceneManager>();
     sceneManager->RegisterType<CustomGuiLayer>();
+    sceneManager->RegisterType<GameGuiLayer>();
     sceneManager->RegisterType<GUIWindow>();
     sceneManager->RegisterType<GUIButton>();
     sceneManager->RegisterType<GUIImage>();
+    sceneManager->RegisterType<GUIVideo>();
     sceneManager->RegisterType<GUIList>();
+    sceneManager->RegisterType<GUIFileWindow>();
     sceneManager->RegisterType<Scene>();
     sceneManager->RegisterType<Player>();
     sceneManager->RegisterType<EnemyPoliceDude>();

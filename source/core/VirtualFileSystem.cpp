@@ -43,6 +43,18 @@ bool VirtualFileSystem::IsDirectory(const std::string& path)
     return stat.filetype == PHYSFS_FILETYPE_DIRECTORY;
 }
 
+std::vector<std::string> VirtualFileSystem::EnumerateFiles(const std::string& path)
+{
+    std::vector<std::string> names;
+    char** list = PHYSFS_enumerateFiles(path.c_str());
+    if (list == nullptr)
+        return names;
+    for (char** name = list; *name != nullptr; ++name)
+        names.push_back(*name);
+    PHYSFS_freeList(list);
+    return names;
+}
+
 VirtualFileSystem::FileType VirtualFileSystem::GetFileType(const std::string& path)
 {
     PHYSFS_Stat stat;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PHYSFS_File;
 
@@ -26,6 +27,10 @@ public:
 
     static bool Exists(const std::string& fileName);
     static bool IsDirectory(const std::string& path);
+    // The names in a folder of the search path ("" is the root), without the
+    // folder, in the file system's own order. A folder that cannot be listed
+    // gives an empty list.
+    static std::vector<std::string> EnumerateFiles(const std::string& path);
 
     enum FileType
     {

@@ -309,4 +309,25 @@ TEST_F(LevelData, MinimapAgreesWithTheTown)
     EXPECT_GT(shown, tiles * 9 / 10) << shown << " of " << tiles;
 }
 
+TEST_F(LevelData, TheConfigurationsHudHasItsIntroWindow)
+{
+    for (const char* file : {"scenes/start.cfo"}) {
+        CfoDocument document;
+        ASSERT_TRUE(Load(file, &document));
+        std::set<std::string> windows;
+        bool hud = false;
+        Walk(&document, [&](const CfoNode* node) {
+            std::string name;
+            if (node->GetChildCount() > 0 && node->ReadString("name", &name)) {
+                if (node->GetName() == "GameGuiLayer" && Unquoted(name) == "GameGUILayer")
+                    hud = true;
+                windows.insert(Unquoted(name));
+            }
+        });
+        EXPECT_TRUE(hud) << file;
+        for (const char* name : {"intro_window", "exit_intro_button", "exit_level_button"})
+            EXPECT_EQ(windows.count(name), 1u) << file << ": " << name;
+    }
+}
+
 } // namespace

@@ -5,9 +5,12 @@
 #include "core/CfoDocument.h"
 #include "gui/CustomGuiLayer.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIFileWindow.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIList.h"
+#include "gui/GUIVideo.h"
 #include "gui/GUIWindow.h"
+#include "gui/GameGuiLayer.h"
 
 int Marker::Deleted = 0;
 
@@ -87,6 +90,9 @@ GuiScene::GuiScene() : manager(new SceneManager()), holder(new Entity()), now(0.
     manager->RegisterType<GUIButton>();
     manager->RegisterType<GUIImage>();
     manager->RegisterType<GUIList>();
+    manager->RegisterType<GUIVideo>();
+    manager->RegisterType<GUIFileWindow>();
+    manager->RegisterType<GameGuiLayer>();
     manager->RegisterType<Marker>();
     holder->SetParent(manager.get());
     manager->AddChild(holder);

@@ -4,7 +4,8 @@ root given as the first argument:
 
   conf_pc.cfo        release configuration (read by Tarnhal, edited by the launcher)
   conf_pc_d.cfo      debug configuration (read by TarnhalD)
-  scenes/start.cfo   the start scene both configurations require: the main menu
+  scenes/start.cfo   the start scene both configurations require: the heads-up
+                     display (hidden) and the main menu
 
 Deterministic: the same bytes on every run.
 """
@@ -12,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from hud_layout import hud_lines  # noqa: E402
 from menu_layout import menu_lines  # noqa: E402
 
 WINDOW = [
@@ -65,6 +67,7 @@ def start_scene():
         "// itself is loaded when the menu's Play is clicked.",
         "r_animation_hz=60;",
     ]
+    lines += hud_lines()
     lines += menu_lines()
     return "\n".join(lines) + "\n"
 

@@ -14,7 +14,6 @@ argument:
   resources/textures/level1/minimap.dds  the town seen from above, north at
                                      the first row (the HUD's texture
                                      matrix turns the picture's y round)
-  resources/textures/gui/briefing.dds    the same map with the road marked
   scenes/map.cfo                     the level scene: the town's world
                                      geometry and hulls, the props, the
                                      player, the yard's gate and its switch,
@@ -455,11 +454,11 @@ def minimap_picture():
     return MAP_SIZE, MAP_SIZE, map_pixels()
 
 
-def briefing_picture():
+def briefing_picture(size=MAP_SIZE):
     """The map with the road in red, the start in blue and the target in
-    yellow."""
-    size = MAP_SIZE
+    yellow (gen_hud.py puts it into the briefing window's picture)."""
     pixels = list(map_pixels(size))
+    scale = max(size / MAP_SIZE, 0.4)
 
     def dot(x, y, radius, colour):
         c, r = map_point(x, y, size)
@@ -473,12 +472,12 @@ def briefing_picture():
         steps = int(math.hypot(bx - ax, by - ay) / 8) + 1
         for k in range(steps + 1):
             t = k / steps
-            dot(ax + (bx - ax) * t, ay + (by - ay) * t, 1.5, (220, 30, 30))
-    dot(town.START[0], town.START[1], 4, (40, 90, 255))
-    dot(town.SWITCH[0], town.SWITCH[1], 3, (40, 220, 60))
+            dot(ax + (bx - ax) * t, ay + (by - ay) * t, max(1.0, 1.5 * scale), (220, 30, 30))
+    dot(town.START[0], town.START[1], 4 * scale, (40, 90, 255))
+    dot(town.SWITCH[0], town.SWITCH[1], 3 * scale, (40, 220, 60))
     for name, kind, _, _, _, x, y in town.ITEMS:
         if kind == "TARGET":
-            dot(x, y, 5, (255, 220, 0))
+            dot(x, y, 5 * scale, (255, 220, 0))
     return size, size, pixels
 
 
@@ -634,13 +633,12 @@ def main():
     models = town_models()
     write(root, "scenes/map.cfo", level_scene([name for name, _, _ in models]))
     textures = os.path.join(root, "resources", "textures")
-    for folder in ("town", "level1", "gui"):
+    for folder in ("town", "level1"):
         os.makedirs(os.path.join(textures, folder), exist_ok=True)
     for name, model, rule in models:
         write(root, "models/map/%s.vxs" % name, model.text())
         write_dds(os.path.join(textures, "town", name + ".dds"), *town_texture(rule), fmt="DXT1")
     write_dds(os.path.join(textures, "level1", "minimap.dds"), *minimap_picture(), fmt="DXT1")
-    write_dds(os.path.join(textures, "gui", "briefing.dds"), *briefing_picture(), fmt="DXT1")
     write_dds(os.path.join(textures, "sky.dds"), *sky_picture(), fmt="DXT1")
     write_dds(os.path.join(textures, "particle.dds"), *drop_picture(), fmt="DXT5")
     write_dds(os.path.join(textures, "chek.dds"), *checker_picture(), fmt="DXT1")

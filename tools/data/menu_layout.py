@@ -21,12 +21,24 @@ EDITOR_BUTTONS = [
     ("delete_button", (100, 20), (180, 48), "Delete player"),
 ]
 
+# The intro video in the boot-up window, above its button: name, pos, size, file.
+BOOTUP_VIDEO = ("intro_video", (0, -35), (256, 192), "resources/videos/intro.m1v")
+
 # name, pos, size, visible, picture (None: the framed box), buttons
 WINDOWS = [
     ("bootup_window", (0, 0), (560, 320), 1, "resources/textures/gui/bootup_window.dds", BOOTUP_BUTTONS),
     ("main_window", (-220, 0), (360, 440), 0, "resources/textures/gui/main_window.dds", MAIN_BUTTONS),
     ("credits_window", (230, -60), (440, 360), 0, "resources/textures/gui/credits_window.dds", CREDITS_BUTTONS),
     ("editor_window", (230, 250), (440, 150), 0, None, EDITOR_BUTTONS),
+]
+
+# The scene file dialog, opened by "load_scene_button": a framed box with the
+# folder list and its two buttons. name, pos, size; then its children.
+FILE_DIALOG = ("file_open_scene", (230, -80), (440, 340))
+FILE_LIST = ("file_list", (0, -10), (400, 260))
+FILE_BUTTONS = [
+    ("open_file_button", (-100, 140), (160, 36), "Open"),
+    ("cancel_file_button", (100, 140), (160, 36), "Cancel"),
 ]
 
 LAYER_Z = 100
@@ -51,8 +63,18 @@ def menu_lines(indent=""):
     for name, pos, size, visible, picture, buttons in WINDOWS:
         image = f' image="{picture}";' if picture else ""
         lines.append(f'{t}GUIWindow={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; visible={visible};{image}')
+        if name == "bootup_window":
+            vname, vpos, vsize, vfile = BOOTUP_VIDEO
+            lines.append(f'{t}\tGUIVideo={{ name="{vname}"; pos={_v(vpos)}; size={_v(vsize)}; file="{vfile}"; }}')
         for bname, bpos, bsize, label in buttons:
             lines.append(f'{t}\tGUIButton={{ name="{bname}"; pos={_v(bpos)}; size={_v(bsize)}; text="{label}"; {BUTTON} }}')
         lines.append(f"{t}}}")
+    name, pos, size = FILE_DIALOG
+    lines.append(f'{t}GUIFileWindow={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; visible=0;')
+    name, pos, size = FILE_LIST
+    lines.append(f'{t}\tGUIList={{ name="{name}"; pos={_v(pos)}; size={_v(size)}; image="resources/textures/gui/file_list.dds"; }}')
+    for bname, bpos, bsize, label in FILE_BUTTONS:
+        lines.append(f'{t}\tGUIButton={{ name="{bname}"; pos={_v(bpos)}; size={_v(bsize)}; text="{label}"; {BUTTON} }}')
+    lines.append(f"{t}}}")
     lines.append(f"{indent}}}")
     return lines

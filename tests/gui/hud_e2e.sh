@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# The heads-up display, the scene dialog and the intro video in the staged
+# game, driven with real X input. Click points come from the layouts
+# (tools/data/menu_layout.py, hud_layout.py): virtual units x 800 / 1024.
+#   Tarnhal: the intro video plays (two shots differ inside its rectangle
+#   only); Play shows the bars and the briefing; Start hides it; Escape
+#   pauses and resumes; "Leave level" brings the menu back.
+#   TarnhalD: the editor's "Load scene" opens the dialog, which enters
+#   "scenes/", chooses map.cfo and loads it.
+set -uo pipefail
+stage=$1
+scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../core/game_lib.sh"
+on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
+
+stage_copy "$stage" "$scratch"
+bin="$scratch/bin"
+shot="$scratch/shot.png"
+
+is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }
+is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }
+is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
+is_pink() { [ "$1" -gt 235 ] && [ "$2" -ge 110 ] && [ "$2" -le 145 ] && [ "$3" -ge 110 ] && [ "$3" -le 145 ]; }
+is_dark_red() { [ "$1" -ge 165 ] && [ "$1" -le 190 ] && [ "$2" -lt 30 ] && [ "$3" -lt 30 ]; }
+# The health bar's end: dark red when full, pink before the player reports.
+is_health() { is_dark_red "$@" || is_pink "$@"; }
+not_health() { ! is_health "$@"; }
+is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
+is_border() { [ "$1" -gt 200 ] && [ "$2" -ge 170 ] && [ "$2" -le 235 ] && [ "$3" -ge 110 ] && [ "$3" -le 185 ]; }
+is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
+not_dialog() { ! is_dialog "$@"; }
+
+expect_pixel() {
+  local x=$1 y=$2 test=$3 what=$4 i rgb
+  for ((i = 0; i < 60; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    rgb=$(pixel "$shot" "$x" "$y")
+    # shellcheck disable=SC2086
+    $test $rgb && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  fail "$what: pixel ($x, $y) is $rgb"
+}
+
+# The briefing window: its brown fill and its light top border (pixel rows
+# 66..70); SHOWN is 1 or 0. Fails naming WHAT after 30 s.
+expect_briefing() {
+  local shown=$1 what=$2 i fill border now
+  for ((i = 0; i < 60; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    fill=$(pixel "$shot" 600 102)
+    border=$(pixel "$shot" 400 68)
+    # shellcheck disable=SC2086
+    if is_fill $fill && is_border $border; then now=1; else now=0; fi
+    [ "$now" = "$shown" ] && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  fail "$what: fill $fill, border $border"
+}
+
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+# Pixels that differ between two shots, inside or outside a box X Y W H.
+differ_inside() {
+  convert "$1" -crop "$5x$6+$3+$4" +repage "$scratch/a.png"
+  convert "$2" -crop "$5x$6+$3+$4" +repage "$scratch/b.png"
+  compare -metric AE "$scratch/a.png" "$scratch/b.png" null: 2>&1
+}
+differ_outside() {
+  local box="rectangle $3,$4 $(($3 + $5 - 1)),$(($4 + $6 - 1))"
+  convert "$1" -fill black -draw "$box" "$scratch/a.png"
+  convert "$2" -fill black -draw "$box" "$scratch/b.png"
+  compare -metric AE "$scratch/a.png" "$scratch/b.png" null: 2>&1
+}
+
+# --- Tarnhal ---
+start_game "$bin" "$scratch/release.txt" Tarnhal
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
+xdotool mousemove --window "$window" 790 590
+expect_pixel 594 390 is_bootup "the boot-up window"
+# The video: virtual (384..640, 253..445), pixels 300..500 x 198..347.
+import -window "$window" "$scratch/video1.png"
+sleep 0.6
+import -window "$window" "$scratch/video2.png"
+inside=$(differ_inside "$scratch/video1.png" "$scratch/video2.png" 300 198 200 150)
+outside=$(differ_outside "$scratch/video1.png" "$scratch/video2.png" 300 198 201 150)
+[ "${inside%% *}" -gt 200 ] 2>/dev/null || fail "the video did not change: $inside pixels differ"
+[ "${outside%% *}" = 0 ] || fail "the picture changed outside the video: $outside pixels"
+
+click 400 378 # continue_button
+expect_pixel 109 453 is_main "Continue: the main window"
+click 228 206 # play_button
+# Bars: stamina full (green) and health, ending at virtual x 118.
+expect_pixel 86 16 is_green "Play: the stamina bar"
+expect_pixel 89 37 is_health "Play: the end of the health bar"
+expect_briefing 1 "Play: the briefing"
+click 298 261 # exit_intro_button
+expect_briefing 0 "Start: the briefing hidden"
+press_key "$window" Escape
+expect_briefing 1 "Escape: the pause window"
+press_key "$window" Escape
+expect_briefing 0 "Escape again: the pause window hidden"
+press_key "$window" Escape
+expect_briefing 1 "Escape: the pause window again"
+click 501 261 # exit_level_button
+expect_pixel 109 453 is_main "Leave level: the menu"
+expect_pixel 89 37 not_health "Leave level: the bars hidden"
+press_key "$window" F4
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || fail "F4 gave status $EXIT_STATUS"
+
+# --- TarnhalD: the scene dialog ---
+# Rows: "../", the folders (listed case-blind A to Z) reversed, then the files.
+rows() {
+  local dir=$1
+  echo "../"
+  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] && echo "$n/"; done) | tac
+  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] || echo "$n"; done)
+}
+row_of() { rows "$1" | grep -nx -- "$2" | cut -d: -f1; }
+# The list's top is at virtual y 164, 13 units a row; click 100 units left of its centre.
+click_row() {
+  local n=$(($1 - 1))
+  click 501 $(((1705 + 130 * n) * 600 / 7680))
+}
+
+start_game "$bin" "$scratch/debug.txt" TarnhalD
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$scratch/debug.txt"; fail "no TarnhalD window"; }
+expect_pixel 594 390 is_bootup "debug: the boot-up window"
+click 400 378
+expect_pixel 109 453 is_main "debug: the main window"
+click 228 331 # open_editor_button
+click 501 511 # load_scene_button
+expect_pixel 415 237 is_dialog "Load scene: the dialog"
+scenes=$(row_of "$bin/data" scenes/)
+[ -n "$scenes" ] || fail "no scenes/ row"
+click_row "$scenes"
+sleep 1
+map=$(row_of "$bin/data/scenes" map.cfo)
+click_row "$map"
+sleep 1
+click 501 347 # open_file_button
+expect_pixel 415 237 not_dialog "Open: the dialog hidden"
+for ((i = 0; i < 60; i++)); do
+  grep -q "^ 'Scene'" "$scratch/debug.txt" && break
+  sleep 0.5
+done
+press_key "$window" q
+wait_exit 30
+grep -q "^ 'Scene'" "$scratch/debug.txt" || { tail -30 "$scratch/debug.txt"; fail "the dialog loaded no scene"; }
+echo "ok"
