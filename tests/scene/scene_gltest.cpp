@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -81,6 +82,34 @@ protected:
 
     static bool IsClear(const Rgb& c) { return c.r < 10 && c.g > 245 && c.b < 10; }
 
+    // Loads "scenes/map.cfo" as the game does, building its ABT into a
+    // working folder of this test's own, and runs three frames; returns what
+    // was printed.
+    std::string LoadLevel(const std::string& name)
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        StartSound();
+        CfoDocument document;
+        EXPECT_TRUE(document.Load("scenes/map.cfo"));
+        const std::string work =
+            std::string(TARNHAL_TEST_TMP) + "/" + name + "_" + std::to_string(getpid());
+        EXPECT_EQ(std::system(("rm -rf '" + work + "' && mkdir -p '" + work + "/data'").c_str()),
+                  0);
+        EXPECT_TRUE(VirtualFileSystem::AddToSearchPath(work + "/data"));
+        char cwd[4096];
+        EXPECT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        EXPECT_EQ(chdir(work.c_str()), 0);
+        testing::internal::CaptureStdout();
+        manager->ParseScene(&document, manager.get());
+        const int back = chdir(cwd);
+        manager->RegisterScene(manager.get());
+        for (int i = 0; i < 3; ++i)
+            RunFrame(manager.get(), nullptr);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(back, 0);
+        return printed;
+    }
+
     std::unique_ptr<SceneManager> manager;
     Scene* scene = nullptr;
 };
@@ -157,27 +186,9 @@ TEST_F(SceneGL, TheDebugViewDrawsTheGridAndAxes)
 // rather than the clear colour.
 TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    StartSound();
     r_particle_rain = true;
     r_particle_rain_size = 2000;
-    CfoDocument document;
-    ASSERT_TRUE(document.Load("scenes/map.cfo"));
-    const std::string work =
-        std::string(TARNHAL_TEST_TMP) + "/scene_level_" + std::to_string(getpid());
-    ASSERT_EQ(std::system(("rm -rf '" + work + "' && mkdir -p '" + work + "/data'").c_str()), 0);
-    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(work + "/data"));
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(work.c_str()), 0);
-    testing::internal::CaptureStdout();
-    manager->ParseScene(&document, manager.get());
-    const int back = chdir(cwd);
-    manager->RegisterScene(manager.get());
-    for (int i = 0; i < 3; ++i)
-        RunFrame(manager.get(), nullptr);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(back, 0);
+    const std::string printed = LoadLevel("scene_level");
     EXPECT_EQ(printed.find("Could not load resource"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("not found"), std::string::npos) << printed;
     EXPECT_NE(printed.find("'Scene'"), std::string::npos) << printed;
@@ -187,10 +198,10 @@ TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
 
     Scene* level = static_cast<Scene*>(manager->FindEntity("game_scene"));
     ASSERT_NE(level, nullptr);
-    // Three props and eight wall pieces; the player's body and ray; the
-    // switch's body and ray; two doors; two items; two patrolling enemies with
-    // a body and two rays each.
-    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 25u);
+    // The town: nine wall pieces, 28 houses and five fence pieces; nine
+    // props; the player's body and ray; the switch's body and ray; two doors;
+    // three items; four patrolling enemies with a body and two rays each.
+    EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), 72u);
     EXPECT_NE(printed.find("'Player'"), std::string::npos) << printed;
     EXPECT_NE(printed.find("'EnemyPoliceDude'"), std::string::npos) << printed;
     auto* world = static_cast<WorldGeometry*>(manager->FindEntity("level_geometry"));
@@ -208,4 +219,53 @@ TEST_F(SceneGL, TheLevelSceneLoadsAndShowsItsSky)
         }
     manager->DestroyScene(0, manager.get());
     r_particle_rain_size = 10000;
+}
+
+// Chunks the tree's culling keeps for the camera: those of nodes whose box and
+// every ancestor's box are in view.
+static std::size_t VisibleChunks(const ABTTree& tree, const Frustum& camera, int node)
+{
+    const ABTNode& n = tree.GetNodes()[node];
+    if (!camera.IsVisible(n.box))
+        return 0;
+    std::size_t count = n.chunks.size();
+    for (int child : n.children)
+        count += VisibleChunks(tree, camera, child);
+    return count;
+}
+
+// The town's world geometry as the level builds it: a tree of many leaves
+// with the town's materials, culled so that a view of the town wall from
+// close by draws fewer chunks than the view over the town.
+TEST_F(SceneGL, TheTownsTreeIsCulledByTheView)
+{
+    LoadLevel("scene_town");
+    auto* world = static_cast<WorldGeometry*>(manager->FindEntity("level_geometry"));
+    ASSERT_NE(world, nullptr);
+    const ABTTree& tree = world->GetTree();
+    std::size_t leaves = 0, chunks = 0;
+    for (const ABTNode& node : tree.GetNodes()) {
+        leaves += node.children.empty() ? 1 : 0;
+        chunks += node.chunks.size();
+    }
+    EXPECT_GE(leaves, 32u);
+    EXPECT_GE(tree.GetMaterialNames().size(), 8u);
+    Scene* level = static_cast<Scene*>(manager->FindEntity("game_scene"));
+    ASSERT_NE(level, nullptr);
+    const std::size_t overTown = VisibleChunks(tree, level->GetCamera(), tree.GetRoot());
+    EXPECT_GT(overTown, 0u);
+
+    // Free flight, standing in Main Street and facing the north wall.
+    level->SetCameraMode(Scene::CameraFreeFly);
+    Frustum& camera = level->GetCamera();
+    camera.eye = KVector3(900.0f, 1060.0f, 100.0f);
+    camera.pitch = 90.0f;
+    camera.yaw = 0.0f;
+    RunFrame(manager.get(), nullptr);
+    const std::size_t atWall = VisibleChunks(tree, level->GetCamera(), tree.GetRoot());
+    EXPECT_GT(atWall, 0u);
+    EXPECT_LT(atWall, overTown) << "of " << chunks << " chunks in " << leaves << " leaves";
+    std::printf("chunks: %zu at the wall, %zu over the town, %zu in all; %zu leaves\n", atWall,
+                overTown, chunks, leaves);
+    manager->DestroyScene(0, manager.get());
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo level in the staged Tarnhal, reached through the menu (Continue,
+# The town level in the staged Tarnhal, reached through the menu (Continue,
 # then Play): the scene tree and the ABT build and load in the output, no
 # missing resource; sky above and level geometry below, moving from one
 # second to the next (rain, sky); F8 prints the drawing statistics with draw
@@ -20,9 +20,9 @@ shot="$scratch/shot.png"
 is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; } # the menu's green picture
 is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }         # the boot-up window
 is_sky() { [ "$3" -gt 150 ] && [ "$3" -gt $(($1 + 20)) ]; }  # light blue
-# The level's floor tiles: yellow-brown, unlike the grey clear colour, the
-# sky (blue above, dark below) and black.
-is_level() { [ "$1" -gt 100 ] && [ "$1" -gt $(($3 + 30)) ]; }
+# The town's cobbles, plaster and roofs: warm colours, unlike the grey clear
+# colour, the sky (blue above, dark below) and black.
+is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
 
 # Waits until the pixel at X Y passes TEST; fails naming WHAT after 60 s.
 expect_pixel() {
@@ -46,7 +46,7 @@ click() {
 }
 
 # Pixels of the physics debug view's dark grey grid in a W x H box at X Y of
-# a picture; the floor there is lit yellow tiles without it.
+# a picture; the street there is warm cobbles without it.
 grid_in() {
   convert "$1" -crop "$4x$5+$2+$3" +repage \
     -fx "r>0.12&&r<0.3&&g>0.12&&g<0.3&&b>0.12&&b<0.3&&abs(r-b)<0.06" \
@@ -89,7 +89,7 @@ wait_exit 30
 
 for line in "^ *'Scene'" "^ *'WorldGeometry'" "^ *'StaticGeometry'" \
   "^==================== Build ABT ======================\$" "^output: data/map.abt\$" \
-  "^models/map/walls.vxs,resources/textures/level/walls.dds\$"; do
+  "^models/map/walls.vxs,resources/textures/town/walls.dds\$"; do
   grep -q "$line" "$out" || { cat "$out"; fail "no line '$line'"; }
 done
 for bad in "Could not load resource" "not found" "failed to open"; do

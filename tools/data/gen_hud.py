@@ -9,9 +9,8 @@ first argument:
   resources/textures/gui/ingame/yellow_arrow.dds the rim arrow, pointing up
   resources/textures/gui/ingame/briefing.dds     the intro (and pause) window
   resources/textures/gui/file_list.dds           the file dialog's list, dark
-  resources/textures/level1/minimap.dds          the level's map: the ground
-      rectangle (-1405, -3004) to (3248, 1224), north (+y) in the first row,
-      which the display's texture matrix expects
+The level's minimap comes from gen_level.py; the briefing shows the same town
+map with the road marked.
 
 DXT5 with alpha. Deterministic: the same bytes on every run.
 """
@@ -22,19 +21,19 @@ from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ddswriter import write_dds  # noqa: E402
-
-MAP_MIN = (-1405.0, -3004.0)
-MAP_MAX = (3248.0, 1224.0)
-MAP_SIZE = 256
+from gen_level import briefing_picture  # noqa: E402
 
 DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 # The briefing's fill, which the end-to-end tests look for.
 BRIEFING_FILL = (96, 64, 24, 235)
 BRIEFING = [
-    "Night falls over the old quarter.",
-    "Find the targets, stay out of the patrols' sight.",
-    "Escape pauses; leave the level from here.",
+    "Night and rain over Tarnhal.",
+    "Walk down Main Street; a patrol",
+    "crosses it at Church Street.",
+    "At Market Street turn east: the",
+    "switch by the yard's gate opens it.",
+    "The stolen case lies in the yard.",
 ]
 
 
@@ -87,8 +86,14 @@ def briefing():
     bold = ImageFont.truetype(DEJAVU_BOLD, 16)
     face = ImageFont.truetype(DEJAVU_SANS, 9)
     draw.text((12, 8), "Briefing", font=bold, fill=(255, 240, 210, 255))
+    # The town's map with the road (blue start, red road, yellow target).
+    w, h, town_map = briefing_picture(64)
+    picture = Image.new("RGBA", (w, h))
+    picture.putdata(town_map)
+    img.paste(picture, (12, 30))
+    draw.rectangle((11, 29, 76, 94), outline=(240, 210, 150, 255), width=1)
     for i, line in enumerate(BRIEFING):
-        draw.text((12, 34 + 13 * i), line, font=face, fill=(245, 230, 200, 255))
+        draw.text((84, 26 + 11 * i), line, font=face, fill=(245, 230, 200, 255))
     return img
 
 
@@ -97,37 +102,10 @@ def file_list():
     return img
 
 
-def to_map(x, y):
-    """Ground-plane point to picture pixel; north up."""
-    u = (x - MAP_MIN[0]) / (MAP_MAX[0] - MAP_MIN[0]) * MAP_SIZE
-    v = (MAP_MAX[1] - y) / (MAP_MAX[1] - MAP_MIN[1]) * MAP_SIZE
-    return u, v
-
-
-def minimap():
-    img = Image.new("RGBA", (MAP_SIZE, MAP_SIZE), (34, 52, 40, 200))
-    draw = ImageDraw.Draw(img)
-    # Streets every 500 units.
-    for x in range(-1000, 3001, 500):
-        u, _ = to_map(x, 0)
-        draw.line((u, 0, u, MAP_SIZE), fill=(80, 90, 84, 220), width=3)
-    for y in range(-2500, 1001, 500):
-        _, v = to_map(0, y)
-        draw.line((0, v, MAP_SIZE, v), fill=(80, 90, 84, 220), width=3)
-    # The walled yard around the origin and its door gaps.
-    a, b = to_map(-104, 104)
-    c, d = to_map(104, -104)
-    draw.rectangle((a, b, c, d), fill=(120, 110, 90, 230), outline=(230, 220, 190, 255), width=1)
-    draw.rectangle((0, 0, MAP_SIZE - 1, MAP_SIZE - 1), outline=(200, 200, 200, 255), width=2)
-    return img
-
-
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "data"
     ingame = os.path.join(root, "resources/textures/gui/ingame")
-    level = os.path.join(root, "resources/textures/level1")
     os.makedirs(ingame, exist_ok=True)
-    os.makedirs(level, exist_ok=True)
     pictures = {
         os.path.join(ingame, "health_ico.dds"): health_icon(),
         os.path.join(ingame, "enemy_ico.dds"): enemy_icon(),
@@ -135,7 +113,6 @@ def main():
         os.path.join(ingame, "yellow_arrow.dds"): yellow_arrow(),
         os.path.join(ingame, "briefing.dds"): briefing(),
         os.path.join(root, "resources/textures/gui/file_list.dds"): file_list(),
-        os.path.join(level, "minimap.dds"): minimap(),
     }
     for path, img in pictures.items():
         width, height, data = pixels(img)

@@ -1,19 +1,24 @@
 #!/usr/bin/python3
 """Writes the level's generated data under the data root given as the first
 argument:
-  animations/cam2.cfo                the camera path (one looped track)
+  animations/cam2.cfo                the camera path: a loop over the town
   resources/meshes/sky.vxs           a sky sphere of radius 2,500
   resources/textures/sky.dds         its picture: blue above, clouds, dark below
   resources/textures/particle.dds    a soft rain drop with alpha
   resources/textures/chek.dds        the fixed checker of placed props
   resources/sounds/rain.wav          a one-second rain loop
-  models/map/*.vxs                   the level's static models: the test
-                                     level's models ten times as large, set
-                                     round the middle of the rain area
-  scenes/map.cfo                     the level scene, with the world geometry,
-                                     the player, a switch and its door, a
-                                     rotating door, two items and two
-                                     patrolling enemies
+  models/map/*.vxs                   the town's static models (ground,
+                                     streets, yard, walls, houses, roofs,
+                                     fences, crates, barrels, lamps)
+  resources/textures/town/*.dds      their textures
+  resources/textures/level1/minimap.dds  the town seen from above, north at
+                                     the first row (the HUD's texture
+                                     matrix turns the picture's y round)
+  scenes/map.cfo                     the level scene: the town's world
+                                     geometry and hulls, the props, the
+                                     player, the yard's gate and its switch,
+                                     the garden door, items and patrols
+Everything about the town comes from town_layout.py.
 Deterministic: random numbers come from a fixed linear congruential generator.
 """
 import math
@@ -23,7 +28,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ddswriter import write_dds  # noqa: E402
-import gen_level_geometry  # noqa: E402
+from gen_level_geometry import Model  # noqa: E402
+import town_layout as town  # noqa: E402
 from enemies import enemy  # noqa: E402
 
 
@@ -45,13 +51,14 @@ def fmt(v):
 
 
 def camera_path():
-    # A slow circle over the level, facing its middle, forty frames round.
-    lines = ["// Camera path: a circle of radius 800 at height 400 around the level.",
+    # A slow circle over the town, facing its middle, forty frames round.
+    cx, cy = (town.AREA[0] + town.AREA[2]) / 2, (town.AREA[1] + town.AREA[3]) / 2
+    lines = ["// Camera path: a loop of radius 1800 at height 900 over the town.",
              "camera={", "\tpos={"]
     for frame in range(0, 41, 5):
         a = 2 * math.pi * frame / 40
-        lines.append("\t\t{%d,%s,%s,400}" % (frame, fmt(900 + 800 * math.cos(a)),
-                                              fmt(-900 + 800 * math.sin(a))))
+        lines.append("\t\t{%d,%s,%s,900}" % (frame, fmt(cx + 1800 * math.cos(a)),
+                                              fmt(cy + 1800 * math.sin(a))))
     lines.append("\t}")
     lines.append("\trot={")
     for frame in range(0, 41, 10):
@@ -179,111 +186,397 @@ def rain_wav(rate=11025, seconds=1.0):
     return header + fmt_chunk + b"data" + struct.pack("<I", len(data)) + data
 
 
+# ---------------------------------------------------------------- the town's models
+
+class TownModel(Model):
+    """A model whose texture repeats every `repeat` world units."""
+
+    def __init__(self, repeat):
+        Model.__init__(self)
+        self.k = 20.0 / repeat
+
+    def face(self, a, b, c, d, normal, u_len, v_len):
+        self.quad(a, b, c, d, normal, u_len * self.k, v_len * self.k)
+
+    def tri(self, a, b, c, normal, uvs):
+        base, tb, n = len(self.verts), len(self.uvs), len(self.normals)
+        self.verts += [a, b, c]
+        self.uvs += [(u * self.k, v * self.k) for u, v in uvs]
+        self.normals.append(normal)
+        self.faces.append(((base, base + 1, base + 2), (tb, tb + 1, tb + 2), (n, n, n)))
+
+    def sides(self, x0, y0, x1, y1, z0, z1):
+        sx, sy, sz = x1 - x0, y1 - y0, z1 - z0
+        self.face((x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1), (0, -1, 0), sx, sz)
+        self.face((x1, y1, z0), (x0, y1, z0), (x0, y1, z1), (x1, y1, z1), (0, 1, 0), sx, sz)
+        self.face((x1, y0, z0), (x1, y1, z0), (x1, y1, z1), (x1, y0, z1), (1, 0, 0), sy, sz)
+        self.face((x0, y1, z0), (x0, y0, z0), (x0, y0, z1), (x0, y1, z1), (-1, 0, 0), sy, sz)
+
+    def top(self, x0, y0, x1, y1, z):
+        self.face((x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z), (0, 0, 1), x1 - x0, y1 - y0)
+
+    def box(self, x0, y0, x1, y1, z0, z1):
+        self.sides(x0, y0, x1, y1, z0, z1)
+        self.top(x0, y0, x1, y1, z1)
+
+    def text(self):
+        return "// generated by tools/data/gen_level.py from town_layout.py\n" + \
+            Model.text(self).split("\n", 1)[1]
+
+
+def ground_models():
+    """The ground in CELL tiles, each tile in the model of what lies there, so
+    streets, yard and ground never overlap."""
+    models = {"ground": TownModel(200), "streets": TownModel(100), "yard": TownModel(100)}
+    c = town.CELL
+    x0, y0, x1, y1 = town.TOWN
+    for j in range((y1 - y0) // c):
+        for i in range((x1 - x0) // c):
+            x, y = x0 + i * c, y0 + j * c
+            kind = town.classify(x + c / 2, y + c / 2)
+            name = {"street": "streets", "yard": "yard"}.get(kind, "ground")
+            models[name].top(x, y, x + c, y + c, 0)
+    return models
+
+
+def wall_model():
+    m = TownModel(100)
+    for x0, y0, x1, y1 in town.TOWN_WALLS:
+        m.box(x0, y0, x1, y1, 0, town.WALL_HEIGHT)
+    for x0, y0, x1, y1 in town.YARD_WALLS:
+        m.box(x0, y0, x1, y1, 0, town.WALL_HEIGHT * 0.8)
+    return m
+
+
+def house_models():
+    """Walls in one model, gabled roofs (ridge along the longer side) in
+    another."""
+    walls, roofs = TownModel(128), TownModel(100)
+    for x0, y0, x1, y1, h in town.HOUSES:
+        walls.sides(x0, y0, x1, y1, 0, h)
+        rise = 0.35 * min(x1 - x0, y1 - y0)
+        if x1 - x0 >= y1 - y0:
+            ym, half = (y0 + y1) / 2, (y1 - y0) / 2
+            slope = math.hypot(half, rise)
+            ny, nz = rise / slope, half / slope
+            roofs.face((x0, y0, h), (x1, y0, h), (x1, ym, h + rise), (x0, ym, h + rise),
+                       (0, -round(ny, 4), round(nz, 4)), x1 - x0, slope)
+            roofs.face((x1, y1, h), (x0, y1, h), (x0, ym, h + rise), (x1, ym, h + rise),
+                       (0, round(ny, 4), round(nz, 4)), x1 - x0, slope)
+            walls.tri((x0, y1, h), (x0, y0, h), (x0, ym, h + rise), (-1, 0, 0),
+                      [(0, 0), (2 * half, 0), (half, rise)])
+            walls.tri((x1, y0, h), (x1, y1, h), (x1, ym, h + rise), (1, 0, 0),
+                      [(0, 0), (2 * half, 0), (half, rise)])
+        else:
+            xm, half = (x0 + x1) / 2, (x1 - x0) / 2
+            slope = math.hypot(half, rise)
+            nx, nz = rise / slope, half / slope
+            roofs.face((x1, y0, h), (x1, y1, h), (xm, y1, h + rise), (xm, y0, h + rise),
+                       (round(nx, 4), 0, round(nz, 4)), y1 - y0, slope)
+            roofs.face((x0, y1, h), (x0, y0, h), (xm, y0, h + rise), (xm, y1, h + rise),
+                       (-round(nx, 4), 0, round(nz, 4)), y1 - y0, slope)
+            walls.tri((x0, y0, h), (x1, y0, h), (xm, y0, h + rise), (0, -1, 0),
+                      [(0, 0), (2 * half, 0), (half, rise)])
+            walls.tri((x1, y1, h), (x0, y1, h), (xm, y1, h + rise), (0, 1, 0),
+                      [(0, 0), (2 * half, 0), (half, rise)])
+    return walls, roofs
+
+
+def fence_model():
+    m = TownModel(64)
+    for x0, y0, x1, y1 in town.FENCES:
+        m.box(x0, y0, x1, y1, 0, town.FENCE_HEIGHT)
+    return m
+
+
+def prop_models():
+    crates, barrels, lamps = TownModel(64), TownModel(64), TownModel(64)
+    for kind, _, x, y, half, height in town.PROPS:
+        if kind == "crate":
+            crates.box(x - half, y - half, x + half, y + half, 0, height)
+        elif kind == "barrel":
+            sides = 8
+            for k in range(sides):
+                a0, a1 = 2 * math.pi * k / sides, 2 * math.pi * (k + 1) / sides
+                p0 = (x + half * math.cos(a0), y + half * math.sin(a0))
+                p1 = (x + half * math.cos(a1), y + half * math.sin(a1))
+                am = (a0 + a1) / 2
+                n = (round(math.cos(am), 4), round(math.sin(am), 4), 0)
+                barrels.face((p0[0], p0[1], 0), (p1[0], p1[1], 0), (p1[0], p1[1], height),
+                             (p0[0], p0[1], height), n, 16, height)
+            barrels.tri((x + half, y, height), (x, y + half, height), (x - half, y, height),
+                        (0, 0, 1), [(32, 16), (16, 32), (0, 16)])
+            barrels.tri((x + half, y, height), (x - half, y, height), (x, y - half, height),
+                        (0, 0, 1), [(32, 16), (0, 16), (16, 0)])
+        else:
+            lamps.box(x - half, y - half, x + half, y + half, 0, height)
+            lamps.box(x - 4 * half, y - 4 * half, x + 4 * half, y + 4 * half, height,
+                      height + 3 * half)
+    return crates, barrels, lamps
+
+
+def town_models():
+    """(name, model, texture rule) of every world model, in drawing order."""
+    g = ground_models()
+    walls, roofs = house_models()
+    crates, barrels, lamps = prop_models()
+    return [("ground", g["ground"], wet_grass), ("streets", g["streets"], cobbles),
+            ("yard", g["yard"], flagstones), ("walls", wall_model(), stone_wall),
+            ("houses", walls, plaster), ("roofs", roofs, roof_tiles),
+            ("fences", fence_model(), fence_planks), ("crates", crates, crate_planks),
+            ("barrels", barrels, barrel_staves), ("lamps", lamps, lamp_metal)]
+
+
+# ---------------------------------------------------------------- the town's textures
+
+def noise_at(x, y, seed):
+    """A fixed pseudo-random value in [0, 1) per texel."""
+    v = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    v = ((v ^ (v >> 13)) * 1274126177) & 0xFFFFFFFF
+    return (v ^ (v >> 16)) / 4294967296.0
+
+
+def shade(c, k):
+    return tuple(max(0, min(255, int(v * k))) for v in c) + (255,)
+
+
+def wet_grass(x, y):
+    n = noise_at(x, y, 1)
+    dirt = noise_at(x // 8, y // 8, 2) > 0.7
+    base = (70, 62, 45) if dirt else (48, 78, 40)
+    return shade(base, 0.75 + 0.5 * n)
+
+
+def cobbles(x, y):
+    row = y // 12
+    cx = (x + (row % 2) * 8) % 16
+    cy = y % 12
+    gap = cx < 2 or cy < 2
+    n = noise_at((x + (row % 2) * 8) // 16, row, 3)
+    if gap:
+        return shade((55, 50, 45), 1.0)
+    return shade((135, 120, 100), 0.8 + 0.4 * n)
+
+
+def flagstones(x, y):
+    gap = x % 32 < 2 or y % 32 < 2
+    n = noise_at(x // 32, y // 32, 4)
+    return shade((70, 65, 60), 1.0) if gap else shade((150, 140, 120), 0.8 + 0.3 * n)
+
+
+def stone_wall(x, y):
+    row = y // 16
+    gap = y % 16 < 2 or (x + (row % 2) * 16) % 32 < 2
+    n = noise_at((x + (row % 2) * 16) // 32, row, 5)
+    return shade((95, 90, 85), 1.0) if gap else shade((165, 155, 140), 0.75 + 0.4 * n)
+
+
+def plaster(x, y):
+    """Plaster with a window in each 64-texel bay: some lit, some dark."""
+    bx, by = x // 64, y // 64
+    wx, wy = x % 64, y % 64
+    if 20 <= wx < 44 and 22 <= wy < 52:
+        if wx in (31, 32) or wy in (36, 37):
+            return (60, 40, 25, 255)
+        lit = noise_at(bx, by, 6) > 0.45
+        return (250, 205, 110, 255) if lit else (35, 45, 70, 255)
+    if 18 <= wx < 46 and 20 <= wy < 54:
+        return (90, 60, 40, 255)
+    return shade((200, 185, 150), 0.85 + 0.2 * noise_at(x, y, 7))
+
+
+def roof_tiles(x, y):
+    row = y // 8
+    edge = y % 8 < 2 or (x + (row % 2) * 8) % 16 == 0
+    return shade((120, 40, 30), 0.6 if edge else 0.9 + 0.2 * noise_at(x // 16, row, 8))
+
+
+def fence_planks(x, y):
+    seam = x % 16 < 2
+    return shade((125, 85, 45), 0.6 if seam else 0.85 + 0.2 * noise_at(x // 16, y // 4, 9))
+
+
+def crate_planks(x, y):
+    edge = x < 4 or x >= 60 or y < 4 or y >= 60 or abs(x - y) < 3
+    return shade((160, 115, 60), 0.7 if edge else 0.95 + 0.1 * noise_at(x, y // 8, 10))
+
+
+def barrel_staves(x, y):
+    hoop = 8 <= y % 32 < 12
+    return shade((70, 70, 75), 1.0) if hoop else shade((130, 80, 40), 0.8 + 0.3 * (x % 8) / 8)
+
+
+def lamp_metal(x, y):
+    return shade((60, 65, 70), 0.9 + 0.2 * noise_at(x, y, 11))
+
+
+def town_texture(rule, size=64):
+    return size, size, [rule(x, y) for y in range(size) for x in range(size)]
+
+
+# ---------------------------------------------------------------- the minimap
+
+MAP_COLOURS = {
+    "outside": (15, 15, 20), "ground": (45, 80, 40), "street": (150, 150, 140),
+    "yard": (120, 105, 80), "house": (160, 70, 50), "wall": (235, 235, 225),
+    "fence": (150, 110, 55),
+}
+MAP_SIZE = 256
+
+
+def map_point(x, y, size=MAP_SIZE):
+    """The picture's column and row of a ground point; row 0 is the north
+    edge, as the HUD's texture matrix expects (its v grows southwards)."""
+    x0, y0, x1, y1 = town.AREA
+    return (x - x0) / (x1 - x0) * size, (y1 - y) / (y1 - y0) * size
+
+
+def map_pixels(size=MAP_SIZE):
+    x0, y0, x1, y1 = town.AREA
+    pixels = []
+    for row in range(size):
+        for col in range(size):
+            x = x0 + (col + 0.5) / size * (x1 - x0)
+            y = y1 - (row + 0.5) / size * (y1 - y0)
+            pixels.append(MAP_COLOURS[town.classify(x, y)] + (255,))
+    # Thin walls and fences would fall between the samples: draw them whole.
+    for r, kind in [(w, "wall") for w in town.TOWN_WALLS + town.YARD_WALLS] + \
+            [(f, "fence") for f in town.FENCES]:
+        ca, ra = map_point(r[0], r[3], size)
+        cb, rb = map_point(r[2], r[1], size)
+        for row in range(int(ra), min(size, int(rb) + 1)):
+            for col in range(int(ca), min(size, int(cb) + 1)):
+                pixels[row * size + col] = MAP_COLOURS[kind] + (255,)
+    return pixels
+
+
+def minimap_picture():
+    return MAP_SIZE, MAP_SIZE, map_pixels()
+
+
+def briefing_picture(size=MAP_SIZE):
+    """The map with the road in red, the start in blue and the target in
+    yellow (gen_hud.py puts it into the briefing window's picture)."""
+    pixels = list(map_pixels(size))
+    scale = max(size / MAP_SIZE, 0.4)
+
+    def dot(x, y, radius, colour):
+        c, r = map_point(x, y, size)
+        for row in range(int(r - radius), int(r + radius) + 1):
+            for col in range(int(c - radius), int(c + radius) + 1):
+                if 0 <= row < size and 0 <= col < size and \
+                        (col - c) ** 2 + (row - r) ** 2 <= radius * radius:
+                    pixels[row * size + col] = colour + (255,)
+
+    for (ax, ay), (bx, by) in zip(town.ROUTE, town.ROUTE[1:]):
+        steps = int(math.hypot(bx - ax, by - ay) / 8) + 1
+        for k in range(steps + 1):
+            t = k / steps
+            dot(ax + (bx - ax) * t, ay + (by - ay) * t, max(1.0, 1.5 * scale), (220, 30, 30))
+    dot(town.START[0], town.START[1], 4 * scale, (40, 90, 255))
+    dot(town.SWITCH[0], town.SWITCH[1], 3 * scale, (40, 220, 60))
+    for name, kind, _, _, _, x, y in town.ITEMS:
+        if kind == "TARGET":
+            dot(x, y, 5 * scale, (255, 220, 0))
+    return size, size, pixels
+
+
+# ---------------------------------------------------------------- the scene
+
+def rect_hull(half_x, half_y):
+    return "".join("{%s,%s}" % (fmt(a), fmt(b)) for a, b in
+                   ((-half_x, -half_y), (half_x, -half_y), (half_x, half_y), (-half_x, half_y)))
+
+
+def static_hull(r, indent):
+    x0, y0, x1, y1 = r[:4]
+    return ("%sPhysicsStaticGeometry={\n%s\thull={%s}\n%s\tpos=%s,%s;\n%s}\n"
+            % (indent, indent, rect_hull((x1 - x0) / 2, (y1 - y0) / 2), indent,
+               fmt((x0 + x1) / 2), fmt((y0 + y1) / 2), indent))
+
+
+def solid_rects():
+    """Every wall, house and fence piece: each gets a hull of its own."""
+    return town.TOWN_WALLS + town.YARD_WALLS + [h[:4] for h in town.HOUSES] + town.FENCES
+
+
 def prop(name, x, y, half):
-    hull = "".join("{%s,%s}" % (fmt(px), fmt(py)) for px, py in
-                   ((-half, -half), (half, -half), (half, half), (-half, half)))
     return ("\tStaticGeometry={\n\t\tname=%s;\n\t\ttexture=resources/textures/chek.dds;\n"
             "\t\tPhysicsStaticGeometry={\n\t\t\thull={%s}\n\t\t\tpos=%s,%s;\n\t\t}\n\t}\n"
-            % (name, hull, fmt(x), fmt(y)))
+            % (name, rect_hull(half, half), fmt(x), fmt(y)))
 
 
-def gameplay():
-    """The player, a switch with the slider door it opens, a rotating door and
-    two items; their art comes from gen_gameplay.py. Messages with blanks are
-    quoted: outside quotes the reader drops blanks."""
-    square = "{{-10,-10}{10,-10}{10,10}{-10,10}}"
-    return (
-        "\tPlayer={\n\t\tname=main_player;\n"
-        "\t\tPhysicsCharacter={\n\t\t\tpos=900,-1300;\n\t\t\tradius=30;\n\t\t}\n\t}\n"
-        "\tTrigger={\n\t\tname=gate_switch;\n"
-        "\t\topen_model=resources/meshes/switch_open.vxs;\n"
-        "\t\tclosed_model=resources/meshes/switch_closed.vxs;\n"
-        "\t\topen_texture=resources/textures/switch_open.dds;\n"
-        "\t\tclosed_texture=resources/textures/switch_closed.dds;\n"
-        "\t\tswitch_sound=resources/sounds/switch.wav;\n"
-        "\t\topen_message=\"Gate opened\";\n\t\tclose_message=\"Gate closed\";\n"
-        "\t\tPhysicsRayCast={\n\t\t\tposition=1100,-1300;\n\t\t\tdirection=-1,0;\n\t\t}\n"
-        "\t\tPhysicsStaticGeometry={\n\t\t\thull=%s\n\t\t\tpos=1100,-1300;\n\t\t}\n"
-        "\t}\n" % square
-        + door("gate", "slider", "gate_switch", (1300, -1160), (1300, -1300), (1300, -1300),
-               "{{-60,-6}{60,-6}{60,6}{-60,6}}")
-        + door("barn_door", "rotate", "", (1, 0), (0, 1), (600, -600),
-               "{{0,-6}{120,-6}{120,6}{0,6}}")
-        + item("health_pack", "HEALTH", 25, "item_health", '"Health +25"', 900, -1100)
-        + item("target_1", "TARGET", 1, "item_target", '"Target found"', 600, -1200))
-
-
-def door(name, kind, activator, open_pos, closed_pos, pos, hull):
+def door(name, kind, activator, open_pos, closed_pos, pos, hull, messages):
     text = ("\tDoors={\n\t\tname=%s;\n\t\tmodel=resources/meshes/door.vxs;\n"
             "\t\ttexture=resources/textures/door.dds;\n"
             "\t\tmove_sound=resources/sounds/door_move.wav;\n\t\ttype=%s;\n" % (name, kind))
     if activator:
         text += "\t\tactivator_name=%s;\n" % activator
+    text += "\t\topen_message=\"%s\";\n\t\tclose_message=\"%s\";\n" % messages
     text += ("\t\topen_pos=%s,%s;\n\t\tclosed_pos=%s,%s;\n"
              "\t\tPhysicsCharacter={\n\t\t\tpos=%s,%s;\n\t\t\thull={%s}\n\t\t}\n\t}\n"
              % (fmt(open_pos[0]), fmt(open_pos[1]), fmt(closed_pos[0]), fmt(closed_pos[1]),
-                fmt(pos[0]), fmt(pos[1]), hull[1:-1]))
+                fmt(pos[0]), fmt(pos[1]), hull))
     return text
 
 
 def item(name, kind, value, texture, message, x, y):
     return ("\tItem={\n\t\tname=%s;\n\t\tmodel=resources/meshes/item.vxs;\n"
-            "\t\ttexture=resources/textures/%s.dds;\n\t\tpickup_message=%s;\n"
+            "\t\ttexture=resources/textures/%s.dds;\n\t\tpickup_message=\"%s\";\n"
             "\t\tpickup_sound=resources/sounds/pickup.wav;\n\t\ttype=%s;\n\t\tvalue=%s;\n"
             "\t\tPhysicsStaticGeometry={\n\t\t\thull={{-16,-16}{16,-16}{16,16}{-16,16}}\n"
             "\t\t\tpos=%s,%s;\n\t\t}\n\t}\n"
             % (name, texture, message, kind, fmt(value), fmt(x), fmt(y)))
 
 
-# The test level's models grow by this factor and move to this middle, where
-# the fixed camera and the camera path look; the textures repeat every
-# TEXTURE_REPEAT units instead of every 20.
-LEVEL_SCALE = 10
-LEVEL_MIDDLE = (900, -900)
-TEXTURE_REPEAT = 50
+def gameplay():
+    """The player, the yard's switch and gate, the garden door and the items;
+    the doors' and items' art comes from gen_gameplay.py. Messages with
+    blanks are quoted: outside quotes the reader drops blanks."""
+    sx, sy = town.SWITCH
+    text = ("\tPlayer={\n\t\tname=main_player;\n\t\tz_index=1;\n"
+            "\t\tPhysicsCharacter={\n\t\t\tpos=%s,%s;\n\t\t\tradius=20;\n\t\t}\n\t}\n"
+            % (fmt(town.START[0]), fmt(town.START[1])))
+    text += (
+        "\tTrigger={\n\t\tname=gate_switch;\n"
+        "\t\topen_model=resources/meshes/switch_open.vxs;\n"
+        "\t\tclosed_model=resources/meshes/switch_closed.vxs;\n"
+        "\t\topen_texture=resources/textures/switch_open.dds;\n"
+        "\t\tclosed_texture=resources/textures/switch_closed.dds;\n"
+        "\t\tswitch_sound=resources/sounds/switch.wav;\n"
+        "\t\topen_message=\"The yard's gate opens\";\n"
+        "\t\tclose_message=\"The yard's gate closes\";\n"
+        "\t\tPhysicsRayCast={\n\t\t\tposition=%s,%s;\n\t\t\tdirection=0,1;\n\t\t}\n"
+        "\t\tPhysicsStaticGeometry={\n\t\t\thull={%s}\n\t\t\tpos=%s,%s;\n\t\t}\n"
+        "\t}\n" % (fmt(sx), fmt(sy), rect_hull(10, 10), fmt(sx), fmt(sy)))
+    text += door("yard_gate", "slider", "gate_switch", town.GATE_OPEN, town.GATE_CLOSED,
+                 town.GATE_CLOSED, rect_hull(town.GATE_HALF, 6),
+                 ("Gate open", "Gate shut"))
+    text += door("garden_door", "rotate", "", (-1, 0), (0, 1), town.GARDEN_DOOR,
+                 "{0,-6}{120,-6}{120,6}{0,6}", ("Door open", "Door shut"))
+    for name, kind, value, texture, message, x, y in town.ITEMS:
+        text += item(name, kind, value, texture, message, x, y)
+    return text
+
+
+def patrols():
+    return "".join(enemy(name, start[0], start[1], points, links, wait=wait)
+                   for name, start, points, links, wait in town.PATROLS)
+
+
 # The ABT file: written by its working-folder name (bin/ when the game runs
 # from the staged tree), read back by its search-path name (bin/data/).
 ABT_OUTPUT = "data/map.abt"
 ABT_FILE = "map.abt"
 
 
-def level_point(x, y, z=0):
-    return (LEVEL_MIDDLE[0] + LEVEL_SCALE * x, LEVEL_MIDDLE[1] + LEVEL_SCALE * y, LEVEL_SCALE * z)
-
-
-def level_model(make):
-    model = make()
-    model.verts = [level_point(*v) for v in model.verts]
-    uv = 20.0 * LEVEL_SCALE / TEXTURE_REPEAT
-    model.uvs = [(u * uv, v * uv) for u, v in model.uvs]
-    text = model.text().split("\n", 1)[1]
-    return "// generated by tools/data/gen_level.py\n" + text
-
-
-def wall_hulls():
-    """One box hull per wall piece of the test level's walls (4 units thick
-    beside a door gap in the middle of each side), placed as the models are."""
-    h = 4
-    pieces = []
-    for a0, a1 in ((-100, -10), (10, 100)):
-        pieces += [(a0, -100 - h, a1, -100), (a0, 100, a1, 100 + h),
-                   (-100 - h, a0, -100, a1), (100, a0, 100 + h, a1)]
-    text = ""
-    for x0, y0, x1, y1 in pieces:
-        (px0, py0, _), (px1, py1, _) = level_point(x0, y0), level_point(x1, y1)
-        hx, hy = (px1 - px0) / 2, (py1 - py0) / 2
-        hull = "".join("{%s,%s}" % (fmt(a), fmt(b))
-                       for a, b in ((-hx, -hy), (hx, -hy), (hx, hy), (-hx, hy)))
-        text += ("\t\tPhysicsStaticGeometry={\n\t\t\thull={%s}\n\t\t\tpos=%s,%s;\n\t\t}\n"
-                 % (hull, fmt((px0 + px1) / 2), fmt((py0 + py1) / 2)))
-    return text
-
-
-def world_geometry():
-    objects = "".join("\t\t\t\t{models/map/%s.vxs,resources/textures/level/%s.dds}\n" % (name, name)
-                      for name, _, _ in gen_level_geometry.OBJECTS)
-    return ("\t// The level's static world: built into an ABT file at each load (the\n"
-            "\t// builder runs before the file is read), with a hull per wall piece.\n"
+def world_geometry(names):
+    objects = "".join("\t\t\t\t{models/map/%s.vxs,resources/textures/town/%s.dds}\n" % (n, n)
+                      for n in names)
+    hulls = "".join(static_hull(r, "\t\t") for r in solid_rects())
+    return ("\t// The town's static world: built into an ABT file at each load (the\n"
+            "\t// builder runs before the file is read), with a hull per wall, house\n"
+            "\t// and fence piece.\n"
             "\tWorldGeometry={\n"
             "\t\tname=level_geometry;\n"
             "\t\tfile=%s;\n"
@@ -292,39 +585,32 @@ def world_geometry():
             "\t\t\tweights=0.7,0.3;\n"
             "\t\t\tovergrow=0.1;\n"
             "\t\t\tmax_faces=64;\n"
-            "\t\t\tmax_depth=6;\n"
+            "\t\t\tmax_depth=8;\n"
             "\t\t\tObjects={\n%s\t\t\t}\n"
             "\t\t}\n%s"
-            "\t}\n" % (ABT_FILE, ABT_OUTPUT, objects, wall_hulls()))
+            "\t}\n" % (ABT_FILE, ABT_OUTPUT, objects, hulls))
 
 
-def patrols():
-    """Two enemies: a loop around the props and a beat between two points."""
-    return (enemy("police_1", 500, -600,
-                  [(500, -600), (500, -1200), (1300, -1200), (1300, -600)],
-                  [[1], [2], [3], [0]], wait=(2, 4))
-            + enemy("police_2", 900, -700, [(900, -700), (900, -1400)], [[1], [0]],
-                    wait=(3, 5)))
-
-
-def level_scene():
-    text = ("// The demo level: its root Scene with the sky, the rain loop, the\n"
-            "// physics world's size and a fixed camera, and the props that block\n"
-            "// characters.\n"
+def level_scene(names):
+    eye, target = town.INTRO_EYE, town.INTRO_TARGET
+    half = max(town.AREA[2] - town.AREA[0], town.AREA[3] - town.AREA[1]) + 800
+    text = ("// The town at night in the rain (generated by tools/data/gen_level.py\n"
+            "// from town_layout.py): its root Scene with the sky, the rain loop,\n"
+            "// the physics world's size and the intro's fixed view.\n"
             "Scene={\n"
             "\tname=game_scene;\n"
             "\tz_index=-100;\n"
             "\tsky_texture=resources/textures/sky.dds;\n"
             "\tsky_mesh=resources/meshes/sky.vxs;\n"
             "\tambient_sound=resources/sounds/rain.wav;\n"
-            "\tmax_size=4000,4000;\n"
-            "\tcamera_pos=900,-2100,500;\n"
-            "\tcamera_target=900,-900,200;\n"
+            "\tmax_size=%d,%d;\n"
+            "\tcamera_pos=%s,%s,%s;\n"
+            "\tcamera_target=%s,%s,%s;\n"
             "\tcamera_up=0,0,1;\n"
-            "\tcamera_fov=70;\n")
-    text += prop("crate_1", 700, -800, 40) + prop("crate_2", 1100, -1000, 60)
-    text += prop("pillar_1", 900, -400, 30)
-    text += world_geometry()
+            "\tcamera_fov=70;\n" % ((half, half) + tuple(fmt(v) for v in eye + target)))
+    text += world_geometry(names)
+    for _, name, x, y, size, _ in town.PROPS:
+        text += prop(name, x, y, size)
     text += gameplay()
     text += patrols()
     text += "}\n"
@@ -344,10 +630,15 @@ def main():
     write(root, "animations/cam2.cfo", camera_path())
     write(root, "resources/meshes/sky.vxs", sky_mesh())
     write(root, "resources/sounds/rain.wav", rain_wav())
-    write(root, "scenes/map.cfo", level_scene())
-    for name, make, _ in gen_level_geometry.OBJECTS:
-        write(root, "models/map/%s.vxs" % name, level_model(make))
+    models = town_models()
+    write(root, "scenes/map.cfo", level_scene([name for name, _, _ in models]))
     textures = os.path.join(root, "resources", "textures")
+    for folder in ("town", "level1"):
+        os.makedirs(os.path.join(textures, folder), exist_ok=True)
+    for name, model, rule in models:
+        write(root, "models/map/%s.vxs" % name, model.text())
+        write_dds(os.path.join(textures, "town", name + ".dds"), *town_texture(rule), fmt="DXT1")
+    write_dds(os.path.join(textures, "level1", "minimap.dds"), *minimap_picture(), fmt="DXT1")
     write_dds(os.path.join(textures, "sky.dds"), *sky_picture(), fmt="DXT1")
     write_dds(os.path.join(textures, "particle.dds"), *drop_picture(), fmt="DXT5")
     write_dds(os.path.join(textures, "chek.dds"), *checker_picture(), fmt="DXT1")

@@ -1,0 +1,333 @@
+// Checks over the generated level data as it lies in data/: the files the
+// scenes and configurations name, unique entity names, waypoint links, places
+// inside the rain and minimap rectangle, hulls the physics accepts, the HUD's
+// intro window, and the minimap against the town's geometry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/CfoDocument.h"
+#include "core/CfoNode.h"
+#include "core/CfoNumbers.h"
+#include "physics_objects.h"
+#include "render/DdsImage.h"
+
+namespace {
+
+const std::string DataRoot = std::string(TARNHAL_SOURCE_DIR) + "/data/";
+
+// The rectangle the rain falls in and the minimap covers.
+const float AreaX0 = -1405.0f, AreaY0 = -3004.0f, AreaX1 = 3248.0f, AreaY1 = 1224.0f;
+
+bool ReadFile(const std::string& path, std::string* out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool Exists(const std::string& name)
+{
+    return std::ifstream(DataRoot + name).good();
+}
+
+std::string Unquoted(const std::string& text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+std::vector<float> Numbers(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    SplitString(',', text, pieces);
+    std::vector<float> out;
+    for (const std::string& piece : pieces)
+        out.push_back(CfoTextToFloat(piece));
+    return out;
+}
+
+void Walk(const CfoNode* node, const std::function<void(const CfoNode*)>& visit)
+{
+    for (const CfoNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        visit(child);
+        Walk(child, visit);
+    }
+}
+
+class LevelData : public ::testing::Test
+{
+protected:
+    // Parses data/<name> into the document; false when missing or malformed.
+    static bool Load(const std::string& name, CfoDocument* document)
+    {
+        std::string text;
+        return ReadFile(DataRoot + name, &text) && document->Parse(text);
+    }
+};
+
+const char* const Files[] = {"scenes/map.cfo", "scenes/enemy_test.cfo", "scenes/start.cfo",
+                             "conf_pc.cfo", "conf_pc_d.cfo"};
+
+TEST_F(LevelData, EveryNamedFileExists)
+{
+    const std::vector<std::string> extensions = {".dds", ".tga", ".vxs", ".vxm", ".cfo",
+                                                 ".cg",  ".wav", ".glf", ".m1v", ".abt"};
+    for (const char* file : Files) {
+        CfoDocument document;
+        ASSERT_TRUE(Load(file, &document)) << file;
+        int named = 0;
+        Walk(&document, [&](const CfoNode* node) {
+            for (const std::string& text : {node->GetName(), node->GetValue()}) {
+                std::vector<std::string> pieces;
+                SplitString(',', Unquoted(text), pieces);
+                for (const std::string& piece : pieces) {
+                    const std::size_t dot = piece.rfind('.');
+                    if (dot == std::string::npos || piece.find('/') == std::string::npos)
+                        continue;
+                    const std::string ext = piece.substr(dot);
+                    if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end())
+                        continue;
+                    ++named;
+                    // The ABT is built while the level loads, never committed.
+                    if (ext == ".abt")
+                        EXPECT_EQ(piece.rfind("data/", 0), 0u) << file << ": " << piece;
+                    else
+                        EXPECT_TRUE(Exists(piece)) << file << " names " << piece;
+                }
+            }
+        });
+        EXPECT_GT(named, 0) << file;
+    }
+}
+
+TEST_F(LevelData, WorldGeometryBuildsWhatItReads)
+{
+    CfoDocument document;
+    ASSERT_TRUE(Load("scenes/map.cfo", &document));
+    const CfoNode* scene = document.FindChild("Scene");
+    ASSERT_NE(scene, nullptr);
+    const CfoNode* world = scene->FindChild("WorldGeometry");
+    ASSERT_NE(world, nullptr);
+    std::string file, output;
+    ASSERT_TRUE(world->ReadString("file", &file));
+    ASSERT_TRUE(world->FindChild("ABTBuilder")->ReadString("output_file", &output));
+    EXPECT_EQ(output, "data/" + file);
+    EXPECT_FALSE(Exists(file)) << "a built ABT is committed";
+    std::size_t objects = world->FindChild("ABTBuilder")->FindChild("Objects")->GetChildCount();
+    EXPECT_GE(objects, 6u);
+}
+
+TEST_F(LevelData, EntityNamesAreUniqueAndTheLevelHasItsCast)
+{
+    for (const char* file : {"scenes/map.cfo", "scenes/enemy_test.cfo"}) {
+        CfoDocument document;
+        ASSERT_TRUE(Load(file, &document)) << file;
+        std::map<std::string, int> names;
+        std::map<std::string, int> types;
+        Walk(&document, [&](const CfoNode* node) {
+            std::string name;
+            if (node->GetChildCount() > 0 && node->ReadString("name", &name)) {
+                ++names[Unquoted(name)];
+                ++types[node->GetName()];
+            }
+        });
+        for (const auto& [name, count] : names)
+            EXPECT_EQ(count, 1) << file << ": " << name;
+        EXPECT_EQ(names.count("main_player"), 1u) << file;
+        EXPECT_EQ(names.count("game_scene"), 1u) << file;
+        EXPECT_GE(types["EnemyPoliceDude"], 3) << file;
+        if (std::string(file) == "scenes/map.cfo")
+            EXPECT_GE(types["Item"], 2) << file;
+    }
+}
+
+// Every "pos", "position" and waypoint in the level lies in the rectangle;
+// every waypoint link names a waypoint of its own path.
+TEST_F(LevelData, PlacesInsideTheAreaAndLinksInRange)
+{
+    CfoDocument document;
+    ASSERT_TRUE(Load("scenes/map.cfo", &document));
+    int places = 0, paths = 0;
+    auto inside = [&](float x, float y, const std::string& what) {
+        ++places;
+        EXPECT_TRUE(x >= AreaX0 && x <= AreaX1 && y >= AreaY0 && y <= AreaY1)
+            << what << " at " << x << ", " << y;
+    };
+    Walk(&document, [&](const CfoNode* node) {
+        const std::string name = node->GetName();
+        if ((name == "pos" || name == "position") && node->GetChildCount() == 0) {
+            const std::vector<float> p = Numbers(node->GetValue());
+            ASSERT_GE(p.size(), 2u);
+            inside(p[0], p[1], node->GetParent()->GetParent()->GetName());
+        }
+        if (name != "walk_path")
+            return;
+        ++paths;
+        const int count = static_cast<int>(node->GetChildCount());
+        for (const CfoNode* point = node->FirstChild(); point; point = point->NextSibling()) {
+            const CfoNode* links = point->FirstChild();
+            ASSERT_NE(links, nullptr);
+            ASSERT_NE(links->FirstChild(), nullptr);
+            const std::vector<float> to = Numbers(links->FirstChild()->GetName());
+            EXPECT_FALSE(to.empty());
+            for (float link : to)
+                EXPECT_TRUE(link >= 0 && link < count) << "link " << link << " of " << count;
+            ASSERT_NE(links->NextSibling(), nullptr);
+            const std::vector<float> p = Numbers(links->NextSibling()->GetName());
+            ASSERT_GE(p.size(), 2u);
+            inside(p[0], p[1], "waypoint");
+        }
+    });
+    EXPECT_GE(paths, 3);
+    EXPECT_GT(places, 50);
+}
+
+// Hulls are convex, counterclockwise, and within the physics' point limit.
+TEST_F(LevelData, HullsAreConvexAndSmallEnough)
+{
+    for (const char* file : {"scenes/map.cfo", "scenes/enemy_test.cfo"}) {
+        CfoDocument document;
+        ASSERT_TRUE(Load(file, &document));
+        int hulls = 0;
+        Walk(&document, [&](const CfoNode* node) {
+            if (node->GetName() != "hull")
+                return;
+            ++hulls;
+            std::vector<KVector2> points;
+            for (const CfoNode* p = node->FirstChild(); p; p = p->NextSibling())
+                if (p->FirstChild())
+                    points.push_back(ParseVector2(p->FirstChild()->GetName()));
+            ASSERT_GE(points.size(), 3u);
+            EXPECT_LE(points.size(), static_cast<std::size_t>(RigidBody::MaxHullPoints));
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const KVector2 a = points[i], b = points[(i + 1) % points.size()],
+                               c = points[(i + 2) % points.size()];
+                const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+                EXPECT_GT(cross, 0.0f) << file << ": hull turns at point " << i + 1;
+            }
+        });
+        EXPECT_GE(hulls, 5) << file;
+    }
+}
+
+// One texel of a DXT1 picture.
+struct Texel
+{
+    int r, g, b;
+};
+
+Texel Dxt1At(const DdsImage& image, int x, int y)
+{
+    const unsigned char* block =
+        image.GetLevelData(0) + 8 * ((y / 4) * (image.GetWidth() / 4) + x / 4);
+    const unsigned c0 = block[0] | block[1] << 8, c1 = block[2] | block[3] << 8;
+    const std::uint32_t bits =
+        block[4] | block[5] << 8 | block[6] << 16 | static_cast<std::uint32_t>(block[7]) << 24;
+    const unsigned index = (bits >> (2 * ((y % 4) * 4 + x % 4))) & 3;
+    auto expand = [](unsigned c) {
+        return Texel{static_cast<int>(((c >> 11) & 31) * 255 / 31),
+                     static_cast<int>(((c >> 5) & 63) * 255 / 63),
+                     static_cast<int>((c & 31) * 255 / 31)};
+    };
+    const Texel a = expand(c0), b = expand(c1);
+    auto mix = [](Texel p, Texel q, int wp, int wq) {
+        const int w = wp + wq;
+        return Texel{(p.r * wp + q.r * wq) / w, (p.g * wp + q.g * wq) / w,
+                     (p.b * wp + q.b * wq) / w};
+    };
+    switch (index) {
+    case 0: return a;
+    case 1: return b;
+    case 2: return c0 > c1 ? mix(a, b, 2, 1) : mix(a, b, 1, 1);
+    default: return c0 > c1 ? mix(a, b, 1, 2) : Texel{0, 0, 0};
+    }
+}
+
+bool IsStreet(Texel t)
+{
+    return t.g > 120 && t.g < 190 && std::abs(t.r - t.g) < 25 && std::abs(t.b - t.g) < 25;
+}
+
+// The minimap shows the streets where the street model lies and something
+// solid where a wall, house or fence hull stands; row 0 is the north edge.
+TEST_F(LevelData, MinimapAgreesWithTheTown)
+{
+    std::string bytes;
+    ASSERT_TRUE(ReadFile(DataRoot + "resources/textures/level1/minimap.dds", &bytes));
+    DdsImage image;
+    ASSERT_TRUE(image.Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0));
+    ASSERT_EQ(image.GetBlockSize(), 8);
+    const int w = image.GetWidth(), h = image.GetHeight();
+    auto at = [&](float x, float y) {
+        const int col = static_cast<int>((x - AreaX0) / (AreaX1 - AreaX0) * w);
+        const int row = static_cast<int>((AreaY1 - y) / (AreaY1 - AreaY0) * h);
+        return Dxt1At(image, std::min(std::max(col, 0), w - 1), std::min(std::max(row, 0), h - 1));
+    };
+
+    CfoDocument document;
+    ASSERT_TRUE(Load("scenes/map.cfo", &document));
+    const CfoNode* world = document.FindChild("Scene")->FindChild("WorldGeometry");
+    ASSERT_NE(world, nullptr);
+    int solids = 0;
+    for (const CfoNode* n = world->FirstChild(); n; n = n->NextSibling()) {
+        if (n->GetName() != "PhysicsStaticGeometry")
+            continue;
+        KVector2 pos;
+        ASSERT_TRUE(n->ReadVector2("pos", &pos));
+        ++solids;
+        EXPECT_FALSE(IsStreet(at(pos.x, pos.y)))
+            << "a hull on a street at " << pos.x << ", " << pos.y;
+    }
+    EXPECT_GT(solids, 20);
+
+    // The street model's tiles, sampled at their middles.
+    CfoDocument streets;
+    ASSERT_TRUE(Load("models/map/streets.vxs", &streets));
+    std::vector<KVector2> verts;
+    for (const CfoNode* v = streets.FindChild("verts")->FirstChild(); v; v = v->NextSibling())
+        verts.push_back(ParseVector2(v->FirstChild() ? v->FirstChild()->GetName() : v->GetName()));
+    ASSERT_GT(verts.size(), 100u);
+    int tiles = 0, shown = 0;
+    for (std::size_t i = 0; i + 3 < verts.size(); i += 4) {
+        const KVector2 middle = (verts[i] + verts[i + 2]) * 0.5f;
+        ++tiles;
+        shown += IsStreet(at(middle.x, middle.y)) ? 1 : 0;
+    }
+    EXPECT_GT(shown, tiles * 9 / 10) << shown << " of " << tiles;
+}
+
+TEST_F(LevelData, TheConfigurationsHudHasItsIntroWindow)
+{
+    for (const char* file : {"scenes/start.cfo"}) {
+        CfoDocument document;
+        ASSERT_TRUE(Load(file, &document));
+        std::set<std::string> windows;
+        bool hud = false;
+        Walk(&document, [&](const CfoNode* node) {
+            std::string name;
+            if (node->GetChildCount() > 0 && node->ReadString("name", &name)) {
+                if (node->GetName() == "GameGuiLayer" && Unquoted(name) == "GameGUILayer")
+                    hud = true;
+                windows.insert(Unquoted(name));
+            }
+        });
+        EXPECT_TRUE(hud) << file;
+        for (const char* name : {"intro_window", "exit_intro_button", "exit_level_button"})
+            EXPECT_EQ(windows.count(name), 1u) << file << ": " << name;
+    }
+}
+
+} // namespace
