@@ -126,7 +126,9 @@ first=$(position)
 [ "$first" != none ] || fail "F5 printed no position"
 xdotool keydown w
 found=0
-for ((i = 0; i < 16; i++)); do
+# Game time runs slower than the clock on a loaded machine (long frames are
+# cut to 0.1 s of physics): keep walking up to 15 s, stopping at the message.
+for ((i = 0; i < 60; i++)); do
   sleep 0.25
   import -window "$window" "$scratch/4-walk.png" 2>/dev/null
   [ "$(message_pixels "$scratch/4-walk.png")" -gt 30 ] && { found=1; break; }
