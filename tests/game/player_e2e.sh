@@ -30,11 +30,13 @@ for key in "k_action_forward=i;" "k_action_hit=j;" "r_particle_rain=0;" 'require
 done
 xset r off
 
-# Pixels of a colour in a W x H box at X Y of the last shot. The level's
+# Pixels of a colour in a box "X Y W H" of the last shot. The level's
 # colours against the grey clear colour: the item's yellow rings, the
 # switch's red (closed) and green (open) textures, the door's brown planks.
 count_in() {
-  convert "$shot" -crop "$3x$4+$1+$2" +repage -fx "$5" -format "%[fx:int(mean*w*h+0.5)]" info:
+  local x y w h
+  read -r x y w h <<<"$1"
+  convert "$shot" -crop "${w}x$h+$x+$y" +repage -fx "$2" -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 yellow='r>0.6&&g>0.5&&b<0.3'
 red='r>0.35&&r>g+0.2&&r>b+0.2'
@@ -46,16 +48,17 @@ switch_box="520 330 130 50"    # the switch at (300, 0), its lever either side
 closed_box="320 520 160 60"    # the door's closed place, (150, -150)
 open_box="320 405 160 50"      # its open place, (150, -50)
 
-# Takes shots until the colour count in a box passes a test; fails naming
-# WHAT after TIMEOUT s.
+# Takes shots until the colour count in a box compares with OP (-gt, -lt)
+# to LIMIT; fails naming WHAT after TIMEOUT s.
 expect_count() {
-  local what=$1 box=$2 colour=$3 test=$4 timeout=${5:-30} i n
+  local what=$1 box=$2 colour=$3 op=$4 limit=$5 timeout=${6:-30} i n
   for ((i = 0; i < timeout * 2; i++)); do
     import -window "$window" "$shot" 2>/dev/null
-    # shellcheck disable=SC2086
-    n=$(count_in $box "$colour")
-    # shellcheck disable=SC2086
-    [ "$n" $test ] && return
+    n=$(count_in "$box" "$colour")
+    case $op in
+    -gt) [ "$n" -gt "$limit" ] && return ;;
+    -lt) [ "$n" -lt "$limit" ] && return ;;
+    esac
     sleep 0.5
   done
   cp "$shot" "$scratch/failed.png"
@@ -83,11 +86,11 @@ start_game "$bin" "$out" TarnhalD player_e2e.cfo
 window=$(wait_window 60)
 [ -n "$window" ] || { cat "$out"; fail "no TarnhalD window"; }
 xdotool mousemove --window "$window" 790 590
-expect_count "the item at start" "$item_box" "$yellow" "-gt 300" 60
-expect_count "the closed switch" "$switch_box" "$red" "-gt 500"
-[ "$(count_in $switch_box "$green")" -lt 20 ] || fail "the switch is green at start"
-expect_count "the closed door" "$closed_box" "$brown" "-gt 3000"
-[ "$(count_in $open_box "$brown")" -lt 50 ] || fail "door pixels at the open place at start"
+expect_count "the item at start" "$item_box" "$yellow" -gt 300 60
+expect_count "the closed switch" "$switch_box" "$red" -gt 500
+[ "$(count_in "$switch_box" "$green")" -lt 20 ] || fail "the switch is green at start"
+expect_count "the closed door" "$closed_box" "$brown" -gt 3000
+[ "$(count_in "$open_box" "$brown")" -lt 50 ] || fail "door pixels at the open place at start"
 
 [ "$(print_pos)" = "pos: 0,0" ] || fail "the player does not start at 0,0"
 xdotool keydown w
@@ -105,17 +108,19 @@ done
 xdotool keyup i
 x=$(last_x)
 awk -v x="$x" 'BEGIN { exit !(x > 260 && x < 300) }' || fail "the player walked to x $x, not to the switch"
-expect_count "the picked-up item" "$item_box" "$yellow" "-lt 5" 10
+expect_count "the picked-up item" "$item_box" "$yellow" -lt 5 10
 
 xdotool keydown j
-expect_count "the switch turned" "$switch_box" "$green" "-gt 800" 15
+expect_count "the switch turned" "$switch_box" "$green" -gt 800 15
 xdotool keyup j
-expect_count "the door left its closed place" "$closed_box" "$brown" "-lt 50" 20
-expect_count "the door at its open place" "$open_box" "$brown" "-gt 3000" 10
+expect_count "the door left its closed place" "$closed_box" "$brown" -lt 50 20
+expect_count "the door at its open place" "$open_box" "$brown" -gt 3000 10
 sleep 1
 import -window "$window" "$shot" 2>/dev/null
-[ "$(count_in $switch_box "$green")" -gt 800 ] && [ "$(count_in $switch_box "$red")" -lt 30 ] ||
-  { cp "$shot" "$scratch/failed.png"; fail "the switch turned back"; }
+if [ "$(count_in "$switch_box" "$green")" -lt 800 ] || [ "$(count_in "$switch_box" "$red")" -gt 30 ]; then
+  cp "$shot" "$scratch/failed.png"
+  fail "the switch turned back"
+fi
 
 press_key "$window" q
 wait_exit 30
