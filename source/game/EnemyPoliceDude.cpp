@@ -91,6 +91,9 @@ void EnemyPoliceDude::Register(EventManager* eventManager, SceneManager* sceneMa
     mSightDistance = 300.0f;
     mNoticeDistance = 100.0f;
     mState = NextWaypoint;
+    // The first collision pass comes before the first frame: rays left at
+    // the origin would find whatever stands there.
+    AimRays();
 }
 
 void EnemyPoliceDude::Unregister(EventManager* eventManager, SceneManager* sceneManager,

@@ -45,7 +45,8 @@ public:
 
     // The body and both rays get this enemy as owner and join the physics
     // world (facing ray, sight ray, body); then FrameEvent, collisions and
-    // HurtEvent are subscribed, and the AI starts in NextWaypoint.
+    // HurtEvent are subscribed, and the AI starts in NextWaypoint. The rays
+    // are aimed from the body at once, as each frame aims them.
     void Register(EventManager* eventManager, SceneManager* sceneManager,
                   CollisionManager* collisionManager) override;
     void Unregister(EventManager* eventManager, SceneManager* sceneManager,

@@ -336,3 +336,22 @@ TEST_F(EnemyPoliceDudeTest, OnThePlayersPointTheSightRayKeepsItsDirection)
     EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y));
     EXPECT_NEAR(d.Length(), 1.0f, 1e-5f);
 }
+
+// Before the first frame aims them, the rays already start at the body: left
+// at the origin, they would find a player standing there in the first
+// collision pass, 500 units away, and send the enemy to attack and chase.
+TEST_F(EnemyPoliceDudeTest, RaysStartAtTheBodyNotAtTheOrigin)
+{
+    Build(EnemyNode("police", 400, 300, "walk_path={{{0}400,300}}wait_at_target=20,20;") +
+          PlayerNode(0, 0));
+    const KVector2 facing = Enemy()->GetFacingRay().GetPosition();
+    EXPECT_FLOAT_EQ(facing.x, 400.0f);
+    EXPECT_FLOAT_EQ(facing.y, 300.0f);
+    const KVector2 sight = Enemy()->GetSightRay().GetPosition();
+    EXPECT_FLOAT_EQ(sight.x, 400.0f);
+    EXPECT_FLOAT_EQ(sight.y, 300.0f);
+    Run(2.0f);
+    EXPECT_NE(Enemy()->GetState(), EnemyPoliceDude::Attack);
+    EXPECT_NE(Enemy()->GetState(), EnemyPoliceDude::Chase);
+    EXPECT_LT((Enemy()->GetBody().GetPosition() - KVector2(400.0f, 300.0f)).Length(), 1.0f);
+}

@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "core/Application.h"
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
 #include "core/SceneManager.h"
+#include "core/VirtualFileSystem.h"
 #include "game/EnemyPoliceDude.h"
 #include "render/AnimationChannel.h"
 #include "render/CgRuntime.h"
 #include "render/FontResource.h"
 #include "render/Frustum.h"
+#include "world/WorldGeometry.h"
 
 namespace {
 
@@ -218,14 +223,33 @@ TEST_F(EnemyGL, TheEnemyTestLevelLoadsAndItsPatrolsMove)
     });
     CfoDocument document;
     ASSERT_TRUE(document.Load("scenes/enemy_test.cfo"));
+    // The arena's ABT file is built into the working folder's "data/" and
+    // read back from there, as the game does from bin/.
+    const std::string work =
+        std::string(TARNHAL_TEST_TMP) + "/enemy_arena_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("rm -rf '" + work + "' && mkdir -p '" + work + "/data'").c_str()), 0);
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(work + "/data"));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(work.c_str()), 0);
     testing::internal::CaptureStdout();
     manager->ParseScene(&document, manager.get());
+    const int back = chdir(cwd);
     manager->RegisterScene(manager.get());
     for (int i = 0; i < 3; ++i)
         RunFrame(manager.get(), nullptr);
     std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(back, 0);
     EXPECT_EQ(printed.find("Could not load resource"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("not found"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("failed"), std::string::npos) << printed;
+    // The visible floor and walls.
+    Entity* found = manager->FindEntity("arena_geometry");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->GetTypeName(), "WorldGeometry");
+    auto* arena = static_cast<WorldGeometry*>(found);
+    EXPECT_GT(arena->GetTree().GetNodes().size(), 1u);
+    EXPECT_GT(arena->GetTree().drawCalls, 0u);
     EnemyPoliceDude* loop = static_cast<EnemyPoliceDude*>(manager->FindEntity("police_loop"));
     EnemyPoliceDude* graph = static_cast<EnemyPoliceDude*>(manager->FindEntity("police_graph"));
     EnemyPoliceDude* guard = static_cast<EnemyPoliceDude*>(manager->FindEntity("police_guard"));

@@ -5,7 +5,7 @@
 #   TarnhalD: the boot-up window first; the cursor follows the pointer;
 #   Continue shows the main window; Credits and Close; the editor toggle; Exit
 #   ends with status 0; in a second run Play switches to
-#   "scenes/enemy_test.cfo".
+#   "scenes/enemy_test.cfo", whose arena floor shows in the middle.
 #   Tarnhal: Play hides the menu and switches to "scenes/map.cfo".
 set -uo pipefail
 stage=$1
@@ -31,6 +31,8 @@ is_button() {
   { [ "$3" -ge $(($2 - 5)) ] && [ "$1" -gt 50 ] && [ "$2" -gt 50 ]; } ||
     { [ "$1" -gt 150 ] && [ "$2" -gt 80 ] && [ "$3" -lt 80 ]; }
 }
+# The arena's floor tiles: yellow-brown, unlike the grey clear colour.
+is_floor() { [ "$1" -gt 100 ] && [ "$1" -gt $(($3 + 30)) ]; }
 is_box() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }     # framed box, dark blue
 
 # Waits until the pixel at X Y passes TEST; fails naming WHAT after 30 s.
@@ -114,6 +116,8 @@ click 400 378
 expect_pixel 109 453 is_main "debug Play: the main window"
 click 228 206
 expect_pixel 109 453 not_menu "debug Play: the menu hidden"
+xdotool mousemove --window "$window" 790 590
+expect_pixel 400 400 is_floor "debug Play: the arena's floor"
 press_key "$window" q
 wait_exit 30
 [ "$EXIT_STATUS" = 0 ] || fail "q after Play gave status $EXIT_STATUS"

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# An enemy patrols, sees, chases and kills the player in the staged TarnhalD,
+# watched from above. A copy of the debug configuration, named on the command
+# line, turns the rain off and requires the small level e2e/enemy_level.cfo.
+# Screenshots find the enemy by its blue uniform: at its first waypoint, then
+# at the next one (patrol), then at the player (sight, chase). F5 prints
+# "pos: " while the player lives; the strikes, -5 every 2 s, kill it within
+# 60 s of contact, and the lines stop (attack). "q" ends with status 0.
+set -uo pipefail
+stage=$1
+scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../core/game_lib.sh"
+on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
+
+stage_copy "$stage" "$scratch"
+bin="$scratch/bin"
+out="$scratch/console.txt"
+shot="$scratch/shot.png"
+
+cp "$here/e2e/enemy_level.cfo" "$bin/data/scenes/enemy_e2e.cfo"
+sed -e 's/^\(\s*r_particle_rain=\).*/\10;/' \
+  -e 's#^\(\s*require=\).*#\1"scenes/enemy_e2e.cfo";#' \
+  "$bin/data/conf_pc_d.cfo" >"$bin/data/enemy_e2e.cfo"
+for key in "r_particle_rain=0;" 'require="scenes/enemy_e2e.cfo";'; do
+  grep -q "^\s*$key\$" "$bin/data/enemy_e2e.cfo" || fail "the configuration copy lacks $key"
+done
+xset r off
+
+# Pixels of the enemy's blue uniform in a box "X Y W H" of the last shot; the
+# player, the shadow and the grey clear colour have none.
+blue_in() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  convert "$shot" -crop "${w}x$h+$x+$y" +repage -fx 'b>0.25&&b>r+0.15&&b>g+0.1' \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# Places in the 800 x 600 picture, from the fixed camera over (310, 290).
+first_box="375 175 80 80"   # the first waypoint, (320, 360)
+next_box="490 175 80 80"    # the next one, (420, 360)
+player_box="227 360 100 90" # the player at (200, 200)
+
+# Takes shots until the enemy shows in the box AT and in neither of the boxes
+# AWAY1, AWAY2; fails naming WHAT after TIMEOUT s.
+expect_enemy() {
+  local what=$1 at=$2 away1=$3 away2=$4 timeout=$5 i
+  for ((i = 0; i < timeout * 4; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    if [ "$(blue_in "$at")" -gt 100 ] && [ "$(blue_in "$away1")" -lt 10 ] &&
+      [ "$(blue_in "$away2")" -lt 10 ]; then
+      return
+    fi
+    sleep 0.25
+  done
+  cp "$shot" "$scratch/failed.png"
+  tail -n 20 "$out"
+  fail "$what: blue pixels $(blue_in "$at") at $at, $(blue_in "$away1") at $away1, $(blue_in "$away2") at $away2"
+}
+
+pos_lines() { grep -c '^pos: ' "$out"; }
+# Presses F5; true when a "pos: " line follows within a second.
+pos_printed() {
+  local before i
+  before=$(pos_lines)
+  xdotool key F5
+  for ((i = 0; i < 10; i++)); do
+    sleep 0.1
+    [ "$(pos_lines)" -gt "$before" ] && return 0
+  done
+  return 1
+}
+
+start_game "$bin" "$out" TarnhalD enemy_e2e.cfo
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$out"; fail "no TarnhalD window"; }
+xdotool mousemove --window "$window" 790 590
+expect_enemy "the enemy at its first waypoint" "$first_box" "$next_box" "$player_box" 60
+pos_printed || fail "no F5 line while the player lives"
+[ "$(grep '^pos: ' "$out" | tail -n1)" = "pos: 200,200" ] || fail "the player is not at 200,200"
+expect_enemy "patrol: the enemy at the next waypoint" "$next_box" "$first_box" "$player_box" 30
+expect_enemy "sight and chase: the enemy at the player" "$player_box" "$first_box" "$next_box" 30
+contact=$SECONDS
+pos_printed || fail "no F5 line at contact"
+
+# Attack: the player lives through about 40 s of strikes.
+while pos_printed; do
+  [ $((SECONDS - contact)) -le 60 ] || fail "the player still lives 60 s after contact"
+  sleep 1
+done
+echo "the player died $((SECONDS - contact)) s after contact"
+[ $((SECONDS - contact)) -ge 30 ] || fail "the player died after $((SECONDS - contact)) s, too soon for -5 every 2 s"
+! pos_printed || fail "F5 printed a line after the player died"
+import -window "$window" "$shot" 2>/dev/null
+[ "$(blue_in "$player_box")" -gt 100 ] || fail "the enemy left the dead player"
+
+press_key "$window" q
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "q gave status $EXIT_STATUS"; }
+for line in "^ 'Scene'\$" "^  'StaticGeometry'\$" "^ 'Player'\$" "^ 'EnemyPoliceDude'\$"; do
+  grep -q "$line" "$out" || { head -n 40 "$out"; fail "no line '$line'"; }
+done
+for bad in "Could not load resource" "not found" "failed to open"; do
+  ! grep -q "$bad" "$out" || { grep "$bad" "$out"; fail "a line with '$bad'"; }
+done
+echo "ok"
