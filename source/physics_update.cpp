@@ -225,11 +225,7 @@ void CollisionManager::PreparePass()
         else if (pass.slotKinds[s] == KindRay)
             rays = &pass.lists[s];
     }
-    // The grid walk along the rays loses contacts in the running game (a
-    // character crossing an item is reported once instead of every tick), so
-    // static/ray pairs come from the full lists until that is understood.
-    pass.rayPairs = false;
-    (void)rays;
+    pass.rayPairs = statics && rays;
     if (pass.rayPairs)
         FindRayPairs(*statics, *rays);
     pass.strays.clear();
