@@ -195,11 +195,10 @@ bool ScanPlainFloat(const char*& p, const char* end, float& value)
 }
 
 // The C library's readers need terminated text: they get a copy of the rest
-// of the record. They stop at a NUL byte as they would in the record.
-bool ScanFloat(const char*& p, const char* end, float& value)
+// of the record. They stop at a NUL byte as they would in the record. Kept out
+// of line, so that the plain path stays small enough to inline.
+__attribute__((noinline)) bool ScanFloatWithLibrary(const char*& p, const char* end, float& value)
 {
-    if (ScanPlainFloat(p, end, value))
-        return true;
     const std::string rest(p, end);
     char* stop = nullptr;
     const float v = strtof_l(rest.c_str(), &stop, CLocale());
@@ -208,6 +207,11 @@ bool ScanFloat(const char*& p, const char* end, float& value)
     value = v;
     p += stop - rest.c_str();
     return true;
+}
+
+inline bool ScanFloat(const char*& p, const char* end, float& value)
+{
+    return ScanPlainFloat(p, end, value) || ScanFloatWithLibrary(p, end, value);
 }
 
 bool ScanInt(const char*& p, const char* end, int& value)
