@@ -189,12 +189,19 @@ void BM_Export(benchmark::State& state)
     Report(state);
 }
 
-void BM_Load(benchmark::State& state)
+// Builds and exports the level; the builder is gone before the file is loaded,
+// as in the game.
+bool ExportLevel(const std::string& file)
 {
     ABTTreeBuilder builder;
     Fill(builder);
     builder.Build(kMaxFaces, kMaxDepth);
-    if (!builder.Export(ScratchFolder() + "/level.abt") ||
+    return builder.Export(file);
+}
+
+void BM_Load(benchmark::State& state)
+{
+    if (!ExportLevel(ScratchFolder() + "/level.abt") ||
         !VirtualFileSystem::AddToSearchPath(ScratchFolder())) {
         state.SkipWithError("export failed");
         return;
