@@ -41,6 +41,9 @@ public:
     CfoNode* NextSibling() const;
     std::string GetName() const;
     std::string GetValue() const;
+    // Name and value without a copy; valid until the node changes or dies.
+    std::string_view NameView() const;
+    std::string_view ValueView() const;
     // Position in the parent's list; -1 until the node is added to one.
     int GetIndex() const;
     CfoNode* GetParent() const;
@@ -99,9 +102,6 @@ protected:
     ChildRange Children() const;
     // The child at `position` (below GetChildCount()).
     CfoNode* ChildAt(std::size_t position) const;
-    // Name and value without a copy; valid until the node changes or dies.
-    std::string_view NameView() const;
-    std::string_view ValueView() const;
 
     // Memory that a document's parse places nodes in.
     struct BlockDeleter

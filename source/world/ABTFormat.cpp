@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
+#include <string_view>
 
 namespace ABTFormat {
 
@@ -61,36 +63,68 @@ bool IsWritableName(const std::string& name)
 
 namespace {
 
+// "00" to "99", for writing two digits at a time.
+struct DigitPairs
+{
+    char text[200] = {};
+    constexpr DigitPairs()
+    {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kPairs;
+
+char* WritePair(char* p, unsigned int twoDigits)
+{
+    std::memcpy(p, kPairs.text + 2 * twoDigits, 2);
+    return p + 2;
+}
+
 // Writes "%f" of the value at p (at most 48 characters for magnitudes below
 // 9e12) and returns the end; larger values and NaN go through printf.
 char* WriteFixed(char* p, float value)
 {
     const double v = value;
-    // A float times 10^6 needs at most 38 significant bits, so the product is
-    // exact in a double and rounding it to an integer rounds as printf does.
-    if (!(std::fabs(v) < 9.0e12)) {
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < 9.0e12)) {
         locale_t previous = uselocale(CLocale());
         const int n = std::snprintf(p, 64, "%f", v);
         uselocale(previous);
         return p + (n > 0 ? std::min(n, 63) : 0);
     }
-    std::uint64_t scaled = static_cast<std::uint64_t>(std::fabs(std::nearbyint(v * 1.0e6)));
+    // A float times 10^6 needs at most 38 significant bits, so the product is
+    // exact in a double, and so is its distance to the integer below: rounding
+    // half to even on it rounds as printf does.
+    const double scaled = magnitude * 1.0e6;
+    std::uint64_t units = static_cast<std::uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(units);
+    if (rest > 0.5 || (rest == 0.5 && (units & 1) != 0))
+        ++units;
     if (std::signbit(v))
         *p++ = '-';
-    char digits[24];
-    int n = 0;
-    for (int i = 0; i < 6; ++i) {
-        digits[n++] = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
+    std::uint64_t whole = units / 1000000;
+    const unsigned int fraction = static_cast<unsigned int>(units % 1000000);
+    int length = 1;
+    for (std::uint64_t limit = 10; length < 13 && whole >= limit; limit *= 10)
+        ++length;
+    p += length;
+    char* digit = p;
+    while (whole >= 100) {
+        digit -= 2;
+        WritePair(digit, static_cast<unsigned int>(whole % 100));
+        whole /= 100;
     }
-    digits[n++] = '.';
-    do {
-        digits[n++] = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled != 0);
-    while (n > 0)
-        *p++ = digits[--n];
-    return p;
+    if (whole >= 10)
+        WritePair(digit - 2, static_cast<unsigned int>(whole));
+    else
+        digit[-1] = static_cast<char>('0' + whole);
+    *p++ = '.';
+    p = WritePair(p, fraction / 10000);
+    p = WritePair(p, fraction / 100 % 100);
+    return WritePair(p, fraction % 100);
 }
 
 } // namespace
@@ -113,57 +147,126 @@ void AppendInt(std::string& out, long value)
 
 namespace {
 
-bool ScanFloat(const char*& p, float& value)
+bool IsDigit(char c)
 {
-    char* end = nullptr;
-    const float v = strtof_l(p, &end, CLocale());
-    if (end == p)
+    return c >= '0' && c <= '9';
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Reads a plain decimal as the writer makes them ("-12.500000") without
+// strtof: at most 15 digits with or without a point among them, then "," or
+// the end. The digits and the power of ten are exact in a double, so their
+// quotient is the exact value rounded once to double; that rounds on to the
+// same float as the exact value would, unless it lands exactly halfway
+// between two floats. False for that case and for any other text, which
+// strtof then reads.
+bool ScanPlainFloat(const char*& p, const char* end, float& value)
+{
+    const char* q = p;
+    const bool negative = q != end && *q == '-';
+    if (negative)
+        ++q;
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (; q != end && IsDigit(*q); ++q, ++count)
+        digits = digits * 10 + static_cast<unsigned int>(*q - '0');
+    if (count == 0)
         return false;
-    value = v;
-    p = end;
+    int decimals = 0;
+    if (q != end && *q == '.')
+        for (++q; q != end && IsDigit(*q); ++q, ++decimals)
+            digits = digits * 10 + static_cast<unsigned int>(*q - '0');
+    if (count + decimals > 15 || (q != end && *q != ','))
+        return false;
+    const double exact = static_cast<double>(digits) / kPowersOfTen[decimals];
+    // A double's 29 bits below a float's precision reading 1000...0 mark a
+    // value halfway between two floats.
+    std::uint64_t bits;
+    std::memcpy(&bits, &exact, sizeof bits);
+    const std::uint64_t below = (std::uint64_t(1) << 29) - 1;
+    if ((bits & below) == std::uint64_t(1) << 28)
+        return false;
+    const float magnitude = static_cast<float>(exact);
+    value = negative ? -magnitude : magnitude;
+    p = q;
     return true;
 }
 
-bool ScanInt(const char*& p, int& value)
+// The C library's readers need terminated text: they get a copy of the rest
+// of the record. They stop at a NUL byte as they would in the record. Kept out
+// of line, so that the plain path stays small enough to inline.
+__attribute__((noinline)) bool ScanFloatWithLibrary(const char*& p, const char* end, float& value)
 {
-    char* end = nullptr;
+    const std::string rest(p, end);
+    char* stop = nullptr;
+    const float v = strtof_l(rest.c_str(), &stop, CLocale());
+    if (stop == rest.c_str())
+        return false;
+    value = v;
+    p += stop - rest.c_str();
+    return true;
+}
+
+inline bool ScanFloat(const char*& p, const char* end, float& value)
+{
+    return ScanPlainFloat(p, end, value) || ScanFloatWithLibrary(p, end, value);
+}
+
+bool ScanInt(const char*& p, const char* end, int& value)
+{
+    const std::string rest(p, end);
+    char* stop = nullptr;
     errno = 0;
     // Base 0, as "%i" reads: 0x for hexadecimal, a leading 0 for octal.
-    const long v = std::strtol(p, &end, 0);
-    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    const long v = std::strtol(rest.c_str(), &stop, 0);
+    if (stop == rest.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
         return false;
     value = static_cast<int>(v);
-    p = end;
+    p += stop - rest.c_str();
     return true;
 }
 
 // The "," between two numbers.
-bool ScanComma(const char*& p)
+bool ScanComma(const char*& p, const char* end)
 {
-    if (*p != ',')
+    if (p == end || *p != ',')
         return false;
     ++p;
     return true;
+}
+
+int ScanFloats(std::string_view text, float* values, int count)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (int i = 0; i < count; ++i)
+        if ((i > 0 && !ScanComma(p, end)) || !ScanFloat(p, end, values[i]))
+            return i;
+    return count;
+}
+
+int ScanInts(std::string_view text, int* values, int count)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (int i = 0; i < count; ++i)
+        if ((i > 0 && !ScanComma(p, end)) || !ScanInt(p, end, values[i]))
+            return i;
+    return count;
 }
 
 } // namespace
 
 int ScanFloats(const std::string& text, float* values, int count)
 {
-    const char* p = text.c_str();
-    for (int i = 0; i < count; ++i)
-        if ((i > 0 && !ScanComma(p)) || !ScanFloat(p, values[i]))
-            return i;
-    return count;
+    return ScanFloats(std::string_view(text), values, count);
 }
 
 int ScanInts(const std::string& text, int* values, int count)
 {
-    const char* p = text.c_str();
-    for (int i = 0; i < count; ++i)
-        if ((i > 0 && !ScanComma(p)) || !ScanInt(p, values[i]))
-            return i;
-    return count;
+    return ScanInts(std::string_view(text), values, count);
 }
 
 void ReadVerts(const CfoNode& section, ABTFileData& data)
@@ -174,7 +277,7 @@ void ReadVerts(const CfoNode& section, ABTFileData& data)
         if (item == nullptr)
             continue;
         float f[11] = {};
-        if (ScanFloats(item->GetName(), f, 11) < 11) {
+        if (ScanFloats(item->NameView(), f, 11) < 11) {
             ++data.shortRecords;
             continue;
         }
@@ -198,17 +301,19 @@ void ReadMaterials(const CfoNode& section, ABTFileData& data)
 
 void ReadNodes(const CfoNode& section, ABTFileData& data)
 {
+    data.nodes.reserve(data.nodes.size() + section.GetChildCount());
     for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling()) {
         const CfoNode* item = record->FirstChild();
         if (item == nullptr)
             continue;
-        const std::string text = item->GetName();
-        const char* p = text.c_str();
+        const std::string_view text = item->NameView();
+        const char* p = text.data();
+        const char* const end = p + text.size();
         int parent = 0;
         float f[6] = {};
-        bool complete = ScanInt(p, parent);
+        bool complete = ScanInt(p, end, parent);
         for (int i = 0; complete && i < 6; ++i)
-            complete = ScanComma(p) && ScanFloat(p, f[i]);
+            complete = ScanComma(p, end) && ScanFloat(p, end, f[i]);
         if (!complete) {
             ++data.shortRecords;
             continue;
@@ -223,12 +328,13 @@ void ReadNodes(const CfoNode& section, ABTFileData& data)
 
 void ReadChunks(const CfoNode& section, ABTFileData& data)
 {
+    data.chunks.reserve(data.chunks.size() + section.GetChildCount());
     for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling()) {
         const CfoNode* item = record->FirstChild();
         if (item == nullptr)
             continue;
         int v[4] = {};
-        if (ScanInts(item->GetName(), v, 4) < 4) {
+        if (ScanInts(item->NameView(), v, 4) < 4) {
             ++data.shortRecords;
             continue;
         }

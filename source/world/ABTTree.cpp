@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -56,7 +58,7 @@ void ABTTree::Load(const std::string& fileName)
         }
     }
     ShowLoadingScreen("Updating child indexes...", true);
-    Assemble(data, fileName, BufferLimit());
+    Assemble(std::move(data), fileName, BufferLimit());
 }
 
 void ABTTree::LoadPlain(const std::string& fileName)
@@ -65,17 +67,23 @@ void ABTTree::LoadPlain(const std::string& fileName)
     ABTFileData data;
     if (document.Load(fileName))
         ABTFormat::Read(document, data);
-    Assemble(data, fileName, 0);
+    Assemble(std::move(data), fileName, 0);
 }
 
 void ABTTree::Assemble(const ABTFileData& data, const std::string& fileName,
                        unsigned int bufferLimit)
 {
+    ABTFileData copy(data);
+    Assemble(std::move(copy), fileName, bufferLimit);
+}
+
+void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned int bufferLimit)
+{
     DeleteGLObjects();
     mRoot = 0;
-    mVertices = data.vertices;
+    mVertices = std::move(data.vertices);
     mVertexCount = static_cast<unsigned int>(mVertices.size());
-    mMaterialNames = data.materials;
+    mMaterialNames = std::move(data.materials);
     mNodes.clear();
     mVertexBuffers.clear();
     mVisible.clear();
@@ -132,23 +140,32 @@ void ABTTree::Assemble(const ABTFileData& data, const std::string& fileName,
 
 void ABTTree::GroupIntoBuffers(unsigned int limit, bool print)
 {
-    ABTVertexBuffer* current = nullptr;
+    // First the place of every chunk, then each buffer filled at its final size.
+    std::vector<std::uint32_t> sizes;
     for (ABTNode& node : mNodes)
         for (ABTChunk& chunk : node.chunks) {
             const std::uint32_t count = static_cast<std::uint32_t>(chunk.vertexCount);
-            if (current == nullptr || current->vertices.size() + count > limit) {
-                mVertexBuffers.emplace_back();
-                current = &mVertexBuffers.back();
+            if (sizes.empty() || sizes.back() + count > limit) {
                 if (print)
-                    std::cout << "vertex buffer: " << mVertexBuffers.size() - 1 << std::endl;
+                    std::cout << "vertex buffer: " << sizes.size() << std::endl;
+                sizes.push_back(0);
             }
-            const std::uint32_t base = static_cast<std::uint32_t>(current->vertices.size());
-            current->vertices.insert(current->vertices.end(), mVertices.begin() + chunk.first,
-                                     mVertices.begin() + chunk.first + count);
-            for (std::uint32_t k = 0; k < count; ++k)
-                current->indices.push_back(static_cast<std::uint16_t>(base + k));
-            chunk.buffer = static_cast<std::int32_t>(mVertexBuffers.size() - 1);
-            chunk.base = static_cast<std::int32_t>(base);
+            chunk.buffer = static_cast<std::int32_t>(sizes.size() - 1);
+            chunk.base = static_cast<std::int32_t>(sizes.back());
+            sizes.back() += count;
+        }
+    mVertexBuffers.resize(sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        ABTVertexBuffer& buffer = mVertexBuffers[i];
+        buffer.vertices.reserve(sizes[i]);
+        buffer.indices.resize(sizes[i]);
+        std::iota(buffer.indices.begin(), buffer.indices.end(), std::uint16_t(0));
+    }
+    for (const ABTNode& node : mNodes)
+        for (const ABTChunk& chunk : node.chunks) {
+            const auto first = mVertices.begin() + chunk.first;
+            mVertexBuffers[chunk.buffer].vertices.insert(
+                mVertexBuffers[chunk.buffer].vertices.end(), first, first + chunk.vertexCount);
         }
     for (std::size_t i = 0; i < mVertexBuffers.size(); ++i) {
         ABTVertexBuffer& buffer = mVertexBuffers[i];

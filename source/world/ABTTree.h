@@ -50,6 +50,8 @@ public:
     // does not fit together with one line naming `fileName`. Replaces what
     // the tree held; GL objects already made are not touched.
     void Assemble(const ABTFileData& data, const std::string& fileName, unsigned int bufferLimit);
+    // The same, taking over the vertices and material names instead of copying them.
+    void Assemble(ABTFileData&& data, const std::string& fileName, unsigned int bufferLimit);
     // GL_MAX_ELEMENTS_INDICES as start-up stored it, capped at 65,536; 0
     // when unset.
     static unsigned int BufferLimit();

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -89,6 +92,95 @@ TEST(ABTFormat, NumbersAreWrittenAsPrintfWritesThem)
             continue;
         ASSERT_EQ(Fixed(value), Printf("%f", value)) << value;
     }
+}
+
+// The reader gives what strtof gives, bit for bit: on the writer's plain
+// decimals (read without the C library) and on every other spelling.
+TEST(ABTFormat, NumbersAreReadAsStrtofReadsThem)
+{
+    const auto strtofBits = [](const std::string& text, std::uint32_t& bits) {
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        std::memcpy(&bits, &value, sizeof bits);
+        return end != text.c_str();
+    };
+    const auto check = [&](const std::string& text) {
+        std::uint32_t expected = 0;
+        const bool read = strtofBits(text, expected);
+        float value = 0.0f;
+        ASSERT_EQ(ABTFormat::ScanFloats(text, &value, 1), read ? 1 : 0) << text;
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        if (read)
+            ASSERT_EQ(bits, expected) << text;
+    };
+    const char* texts[] = {
+        "0.000000",
+        "-0.000000",
+        "1.000000",
+        "-12.500000",
+        "123456.789062",
+        "0.1",
+        "5.",
+        "16777217.000000", // halfway between two floats: the tie goes to even
+        "16777219",        // the other way
+        "1.00000005960464",
+        "1.000000059604645", // near the halfway point above 1
+        // Not halfway between two floats, but their nearest doubles are.
+        "9.71004343032837",
+        "93.5509147644043",
+        "0.237924225628376",
+        "999999999999999",
+        "9999999999999999",
+        "1234567890123456789.5",
+        "0.00000000000000000001",
+        "1e3",
+        "-1.5E-2",
+        "0x1p4",
+        ".5",
+        "-.5",
+        "+2.5",
+        " 7.25",
+        "inf",
+        "-",
+        "",
+        "x",
+        "1.5x",
+        "--1",
+        "1e39",
+        "340282356779733661637539395458142568448",
+    };
+    for (const char* text : texts)
+        check(text);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> digit(0, 9), length(1, 17), coin(0, 1);
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = coin(random) ? "-" : "";
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int k = 0; k < digits; ++k) {
+            if (k == point && k > 0)
+                text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        check(text);
+    }
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 100000; ++i) {
+        std::uint32_t b = bits(random);
+        float value;
+        std::memcpy(&value, &b, sizeof value);
+        if (std::fabs(value) < 1e9f)
+            check(Printf("%f", value));
+    }
+    // Several numbers, through both readers.
+    float f[3] = {};
+    EXPECT_EQ(ABTFormat::ScanFloats("1e1,2.500000,-0.25", f, 3), 3);
+    EXPECT_EQ(f[0], 10.0f);
+    EXPECT_EQ(f[1], 2.5f);
+    EXPECT_EQ(f[2], -0.25f);
+    EXPECT_EQ(ABTFormat::ScanFloats("1.5,,2", f, 3), 1);
+    EXPECT_EQ(ABTFormat::ScanFloats(std::string("1.5\0,2", 6), f, 2), 1);
 }
 
 // Each record line is the format string's output, blanks and all.
