@@ -135,9 +135,10 @@ for ((i = 0; i < 60; i++)); do
 done
 xdotool keyup w
 keep 4-walk
-# The pickup is sometimes missed on a loaded machine (the player's contact
-# with the item is not reported); until that is found it is a note, not a
-# failure, and the position check below still proves the walk.
+# The pickup itself happens every time, but its message is bright enough for
+# message_pixels only for about 0.3 s, while one import and count takes 0.7 s
+# and more on a loaded machine: a missed message is a note, not a failure,
+# and the position check below still proves the walk.
 [ "$found" = 1 ] || echo "NOTE: no pickup message while walking ahead"
 sleep 0.5
 second=$(position)
