@@ -73,7 +73,8 @@ import -window "$window" "$scratch/later.png" 2>/dev/null
 [ "$(differing "$scratch/level.png" "$scratch/later.png")" -gt 100 ] ||
   fail "the level did not move in a second (rain, sky)"
 
-[ "$(grid_in "$scratch/level.png" 320 330 220 90)" -lt 50 ] || fail "a grid before F2"
+# A patrol walking through the box can bring a few dark pixels of its own.
+[ "$(grid_in "$scratch/level.png" 320 330 220 90)" -lt 400 ] || fail "a grid before F2"
 
 press_key "$window" F8
 press_key "$window" F2
