@@ -19,6 +19,7 @@
 #include "render/CgRuntime.h"
 #include "render/FontResource.h"
 #include "render/Frustum.h"
+#include "resources/Sound.h"
 #include "world/WorldGeometry.h"
 
 namespace {
@@ -217,6 +218,8 @@ TEST_F(EnemyGL, TheDebugViewShowsThePathAndTheBlueConeLines)
 TEST_F(EnemyGL, TheEnemyTestLevelLoadsAndItsPatrolsMove)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The items' pickup sounds load only with sound running.
+    StartSound();
     manager->SetClock([]() {
         static uint32_t ms = 0;
         return ms += 33;
@@ -256,6 +259,11 @@ TEST_F(EnemyGL, TheEnemyTestLevelLoadsAndItsPatrolsMove)
     ASSERT_NE(loop, nullptr);
     ASSERT_NE(graph, nullptr);
     ASSERT_NE(guard, nullptr);
+    for (const char* name : {"health_near", "health_far", "target_corner"}) {
+        Entity* item = manager->FindEntity(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->GetTypeName(), "Item") << name;
+    }
     EXPECT_EQ(loop->GetPatrolPath().Count(), 4);
     EXPECT_TRUE(guard->GetPatrolPath().IsEmpty());
     const KVector2 loopStart = loop->GetBody().GetPosition();

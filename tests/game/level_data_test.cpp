@@ -331,3 +331,54 @@ TEST_F(LevelData, TheConfigurationsHudHasItsIntroWindow)
 }
 
 } // namespace
+
+// The levels Play reaches in the two configurations. The scene switch deletes
+// only "game_scene" and keeps the HUD: a level whose entities lay outside that
+// scene would outlive it, and one bringing its own GUI or reusing a HUD name
+// would shadow the HUD's intro window, which the new level (paused by the
+// switch) needs to be started at all.
+TEST_F(LevelData, EveryLevelThePlayButtonReachesKeepsTheHudsIntroWindow)
+{
+    CfoDocument menu;
+    ASSERT_TRUE(Load("scenes/start.cfo", &menu));
+    std::set<std::string> hudNames;
+    Walk(&menu, [&](const CfoNode* node) {
+        std::string name;
+        if (node->GetChildCount() > 0 && node->ReadString("name", &name))
+            hudNames.insert(Unquoted(name));
+    });
+    ASSERT_EQ(hudNames.count("intro_window"), 1u);
+
+    const struct
+    {
+        const char* configuration;
+        const char* level;
+    } cases[] = {{"conf_pc.cfo", "scenes/map.cfo"}, {"conf_pc_d.cfo", "scenes/enemy_test.cfo"}};
+    for (const auto& c : cases) {
+        CfoDocument configuration;
+        ASSERT_TRUE(Load(c.configuration, &configuration));
+        const CfoNode* manager = configuration.FindChild("SceneManager");
+        ASSERT_NE(manager, nullptr) << c.configuration;
+        std::string required;
+        EXPECT_TRUE(manager->ReadString("require", &required)) << c.configuration;
+        EXPECT_EQ(Unquoted(required), "scenes/start.cfo") << c.configuration;
+
+        CfoDocument level;
+        ASSERT_TRUE(Load(c.level, &level));
+        int scenes = 0;
+        for (const CfoNode* top = level.FirstChild(); top; top = top->NextSibling()) {
+            EXPECT_EQ(top->GetName(), "Scene") << c.level << ": " << top->GetName();
+            std::string name;
+            scenes += top->ReadString("name", &name) && Unquoted(name) == "game_scene" ? 1 : 0;
+        }
+        EXPECT_EQ(scenes, 1) << c.level;
+        Walk(&level, [&](const CfoNode* node) {
+            const std::string type = node->GetName();
+            EXPECT_EQ(type.find("Gui"), std::string::npos) << c.level << ": " << type;
+            EXPECT_NE(type.rfind("GUI", 0), 0u) << c.level << ": " << type;
+            std::string name;
+            if (node->GetChildCount() > 0 && node->ReadString("name", &name))
+                EXPECT_EQ(hudNames.count(Unquoted(name)), 0u) << c.level << ": " << name;
+        });
+    }
+}

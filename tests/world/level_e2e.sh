@@ -19,9 +19,14 @@ shot="$scratch/shot.png"
 
 is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; } # the menu's green picture
 is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }         # the boot-up window
-is_sky() { [ "$3" -gt 150 ] && [ "$3" -gt $(($1 + 20)) ]; }  # light blue
+# The night sky: dark but not black, tinted (not the grey clear colour), and
+# darker than the fog's beige.
+is_sky() {
+  local sum=$(($1 + $2 + $3))
+  [ "$sum" -gt 30 ] && [ "$sum" -lt 330 ] && { [ "$1" != "$2" ] || [ "$2" != "$3" ]; } && ! is_level "$@"
+}
 # The town's cobbles, plaster and roofs: warm colours, unlike the grey clear
-# colour, the sky (blue above, dark below) and black.
+# colour, the night sky and black.
 is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
 
 # Waits until the pixel at X Y passes TEST; fails naming WHAT after 60 s.

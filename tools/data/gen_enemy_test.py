@@ -5,9 +5,10 @@
                                            drawn with the level textures
   scenes/enemy_test.cfo                    the debug configuration's level: a
                                            walled arena seen from above, the
-                                           player and three enemies (one on a
+                                           player, three enemies (one on a
                                            loop, one on a branching graph, one
-                                           standing guard without a path); its
+                                           standing guard without a path) and
+                                           three items in the corners; its
                                            world geometry builds the arena's
                                            ABT file at each load, invisible
                                            blocks stop the characters
@@ -20,6 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ddswriter import write_dds  # noqa: E402
 from enemies import enemy, fmt  # noqa: E402
+from gen_level import item  # noqa: E402
 from gen_level_geometry import Model  # noqa: E402
 
 # The arena's walls: name, middle and half extents, shared by the blocks
@@ -38,6 +40,13 @@ TEXTURE_REPEAT = 100
 # from the staged tree), read back by its search-path name (bin/data/).
 ABT_OUTPUT = "data/enemy_test.abt"
 ABT_FILE = "enemy_test.abt"
+# Items with the town's art, away from the patrols and the middle of the view:
+# (name, kind, value, texture, message, x, y).
+ITEMS = [
+    ("health_near", "HEALTH", 25, "item_health", "Health +25", 150, 320),
+    ("health_far", "HEALTH", 25, "item_health", "Health +25", 950, 60),
+    ("target_corner", "TARGET", 1, "item_target", "Target found", 920, 920),
+]
 
 
 def shadow_picture(size=64):
@@ -136,6 +145,8 @@ def enemy_test_scene():
     for wall in WALLS:
         text += block(*wall)
     text += player(150, 150)
+    for name, kind, value, texture, message, x, y in ITEMS:
+        text += item(name, kind, value, texture, message, x, y)
     # A loop in the north half.
     text += enemy("police_loop", 300, 700,
                   [(300, 700), (700, 700), (700, 900), (300, 900)],

@@ -4,6 +4,9 @@ argument:
   animations/cam2.cfo                the camera path: a loop over the town
   resources/meshes/sky.vxs           a sky sphere of radius 2,500
   resources/textures/sky.dds         its picture: blue above, clouds, dark below
+  resources/textures/sky_night.dds   the town's night sky: dark blue above,
+                                     stars between clouds lit from below,
+                                     the town's glow at the horizon
   resources/textures/particle.dds    a soft rain drop with alpha
   resources/textures/chek.dds        the fixed checker of placed props
   resources/sounds/rain.wav          a one-second rain loop
@@ -135,6 +138,38 @@ def sky_picture(width=128, height=64):
             else:
                 d = (v - 0.5) / 0.5
                 c = (int(90 - 50 * d), int(95 - 50 * d), int(105 - 50 * d))
+            pixels.append(c + (255,))
+    return width, height, pixels
+
+
+def night_sky_picture(width=128, height=64):
+    """The town's sky at night: near black-blue at the zenith, a few stars
+    where no cloud is, rain clouds lit from below by the town, and its warm
+    glow at the horizon; dark below it."""
+    coarse = value_noise(width, height, 8, 7)
+    fine = value_noise(width, height, 16, 11)
+    rng = Lcg(1987)
+    stars = set()
+    for _ in range(90):
+        stars.add((int(rng.next() * width) % width, int(rng.next() * height * 0.35)))
+    pixels = []
+    for y in range(height):
+        v = (y + 0.5) / height  # 0 at the zenith, 0.5 at the horizon
+        for x in range(width):
+            if v < 0.5:
+                h = v / 0.5
+                glow = h ** 4
+                base = (int(10 + 30 * h + 55 * glow), int(13 + 25 * h + 30 * glow),
+                        int(32 + 28 * h))
+                cloud = max(0.0, (0.65 * coarse(x, y) + 0.35 * fine(x, y)) - 0.45) * 2.2
+                cloud = min(1.0, cloud) * (0.4 + 0.6 * h)
+                lit = (48 + 50 * glow, 46 + 30 * glow, 58 + 10 * glow)
+                c = tuple(int(b * (1 - cloud) + l * cloud) for b, l in zip(base, lit))
+                if (x, y) in stars and cloud < 0.1:
+                    c = (200, 205, 220)
+            else:
+                d = (v - 0.5) / 0.5
+                c = (int(40 - 24 * d), int(34 - 20 * d), int(38 - 20 * d))
             pixels.append(c + (255,))
     return width, height, pixels
 
@@ -600,7 +635,7 @@ def level_scene(names):
             "Scene={\n"
             "\tname=game_scene;\n"
             "\tz_index=-100;\n"
-            "\tsky_texture=resources/textures/sky.dds;\n"
+            "\tsky_texture=resources/textures/sky_night.dds;\n"
             "\tsky_mesh=resources/meshes/sky.vxs;\n"
             "\tambient_sound=resources/sounds/rain.wav;\n"
             "\tmax_size=%d,%d;\n"
@@ -640,6 +675,7 @@ def main():
         write_dds(os.path.join(textures, "town", name + ".dds"), *town_texture(rule), fmt="DXT1")
     write_dds(os.path.join(textures, "level1", "minimap.dds"), *minimap_picture(), fmt="DXT1")
     write_dds(os.path.join(textures, "sky.dds"), *sky_picture(), fmt="DXT1")
+    write_dds(os.path.join(textures, "sky_night.dds"), *night_sky_picture(), fmt="DXT1")
     write_dds(os.path.join(textures, "particle.dds"), *drop_picture(), fmt="DXT5")
     write_dds(os.path.join(textures, "chek.dds"), *checker_picture(), fmt="DXT1")
 

@@ -1,0 +1,183 @@
+#include "../gl/GLTestSupport.h"
+
+#include "scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Application.h"
+#include "core/CfoDocument.h"
+#include "core/CollisionEvents.h"
+#include "core/EngineEvents.h"
+#include "core/EngineSettings.h"
+#include "core/GuiEvents.h"
+#include "core/SceneManager.h"
+#include "core/VirtualFileSystem.h"
+#include "game/EnemyPoliceDude.h"
+#include "game/Player.h"
+#include "render/CgRuntime.h"
+#include "resources/Sound.h"
+
+#include <unistd.h>
+
+namespace {
+
+// The game as Application::Start builds it from the release configuration
+// (the menu and the HUD), in a working folder of the test's own where the
+// level's ABT is built. Time runs 33 ms a frame.
+class ReloadGL : public gltest::WindowTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenWindow();
+        gltest::MountData();
+        InitCg("arbvp1", "arbfp1");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        StartSound();
+    }
+    static void TearDownTestSuite() { CloseWindow(); }
+
+    void SetUp() override
+    {
+        r_particle_rain_size = 500;
+        ASSERT_NE(getcwd(mCwd, sizeof mCwd), nullptr);
+        const std::string work = std::string(TARNHAL_TEST_TMP) + "/reload_" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 "_" + std::to_string(getpid());
+        ASSERT_EQ(std::system(("rm -rf '" + work + "' && mkdir -p '" + work + "/data'").c_str()),
+                  0);
+        ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(work + "/data"));
+        ASSERT_EQ(chdir(work.c_str()), 0);
+        manager.reset(new SceneManager());
+        manager->SetClock([this]() { return mMs += 33; });
+        RegisterTypes(manager.get());
+        CfoDocument configuration;
+        ASSERT_TRUE(configuration.Load("conf_pc.cfo"));
+        testing::internal::CaptureStdout();
+        manager->ParseScene(configuration.FindChild("SceneManager"), manager.get());
+        manager->RegisterScene(manager.get());
+        manager->Post(new ResumeGameEvent(false));
+        Frames(3);
+    }
+    void TearDown() override
+    {
+        testing::internal::GetCapturedStdout();
+        if (manager) {
+            manager->DestroyScene(0, manager.get());
+            manager.reset();
+        }
+        EXPECT_EQ(chdir(mCwd), 0);
+        r_particle_rain_size = 10000;
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            RunFrame(manager.get(), window);
+    }
+
+    // Runs frames up to the clean-up of the one whose events ask for a scene
+    // switch, and stops there; false when no switch was asked for.
+    bool FramesToSwitch()
+    {
+        for (int i = 0; i < 5; ++i) {
+            if (!manager->Tick())
+                return false;
+            manager->Post(
+                new FrameEvent(manager->GetTimeStep(), manager->GetTime(), manager.get(), window));
+            manager->RenderFrame();
+            if (!manager->GetPendingSceneFile().empty())
+                return true;
+            manager->CleanUpObjects();
+        }
+        return false;
+    }
+
+    // Contacts between the level's player and an enemy, both ways, waiting
+    // for the next update as the physics world's own do.
+    void PostContacts()
+    {
+        auto* player = static_cast<Player*>(manager->FindEntity("main_player"));
+        auto* enemy = static_cast<EnemyPoliceDude*>(manager->FindEntity("police_1"));
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(enemy, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            Entity* receiver = i == 0 ? static_cast<Entity*>(player) : enemy;
+            auto* contact = new GenericCollisionEvent();
+            contact->self = i == 0 ? &player->GetBody() : &enemy->GetBody();
+            contact->other = i == 0 ? &enemy->GetBody() : &player->GetBody();
+            contact->normal = KVector2(1.0f, 0.0f);
+            manager->GetOwnEventManager()->PostTo(contact, receiver);
+        }
+    }
+
+    std::unique_ptr<SceneManager> manager;
+
+private:
+    uint32_t mMs = 0;
+    char mCwd[4096];
+};
+
+struct Reload
+{
+    const char* name;
+    // Posts what asks for the second load while the first level runs.
+    std::function<void(SceneManager*)> ask;
+};
+
+const Reload Reloads[] = {
+    {"the menu's Play again",
+     [](SceneManager* manager) {
+         manager->Post(new GUIEvent("exit_level_button", 1));
+         manager->Post(new GUIEvent("play_button", 1));
+     }},
+    {"the file dialog",
+     [](SceneManager* manager) {
+         manager->Post(new GUIFileWindowEvent("file_open_scene", "map.cfo", "scenes/map.cfo"));
+     }},
+};
+
+}
+
+// Play, Start, then the level again while contacts of the old level's player
+// and enemy wait for delivery: the old level goes without anything of it
+// reaching freed objects (the sanitizers watch), the new one has the same
+// physics objects as the first, and the HUD keeps its briefing window.
+TEST_F(ReloadGL, LoadingTheLevelAgainLeavesNothingOfTheOldOne)
+{
+    for (const Reload& reload : Reloads) {
+        SCOPED_TRACE(reload.name);
+        ASSERT_NE(manager->FindEntity("intro_window"), nullptr);
+        manager->Post(new GUIEvent("play_button", 1));
+        ASSERT_TRUE(FramesToSwitch());
+        manager->CleanUpObjects();
+        Frames(3);
+        ASSERT_NE(manager->FindEntity("game_scene"), nullptr);
+        ASSERT_NE(manager->FindEntity("intro_window"), nullptr);
+        manager->Post(new GUIEvent("exit_intro_button", 1));
+        Frames(5);
+        const std::size_t objects = manager->GetCollisionManager()->GetObjectCount();
+        EXPECT_GT(objects, 10u);
+
+        reload.ask(manager.get());
+        ASSERT_TRUE(FramesToSwitch());
+        PostContacts();
+        EXPECT_GE(manager->GetOwnEventManager()->GetQueuedCount(), 2u);
+        manager->CleanUpObjects();
+        Frames(10);
+
+        EXPECT_NE(manager->FindEntity("game_scene"), nullptr);
+        EXPECT_NE(manager->FindEntity("main_player"), nullptr);
+        EXPECT_NE(manager->FindEntity("intro_window"), nullptr);
+        EXPECT_EQ(manager->GetCollisionManager()->GetObjectCount(), objects);
+        // Back to the menu for the next route.
+        manager->Post(new GUIEvent("exit_level_button", 1));
+        Frames(3);
+    }
+}
