@@ -129,3 +129,28 @@ expect_banner() {
   done
   [ "$(grep -c '^========================================$' "$out")" = 2 ] || fail "the closing rule is missing"
 }
+
+# Clicks at X Y of the game's window ($window).
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool click 1
+}
+
+# Waits until the pixel at X Y of the window ($window, shot into $shot) passes
+# TEST; after PIXEL_TRIES half-second tries (60 by default) keeps the last
+# shot as $scratch/failed.png, shows the end of the game's output ($out) when
+# there is one, and fails naming WHAT.
+expect_pixel() {
+  local x=$1 y=$2 test=$3 what=$4 i rgb
+  for ((i = 0; i < ${PIXEL_TRIES:-60}; i++)); do
+    import -window "$window" "$shot" 2>/dev/null
+    rgb=$(pixel "$shot" "$x" "$y")
+    # shellcheck disable=SC2086
+    $test $rgb && return
+    sleep 0.5
+  done
+  cp "$shot" "$scratch/failed.png"
+  [ -n "${out:-}" ] && tail -n 40 "$out" 2>/dev/null
+  fail "$what: pixel ($x, $y) is $rgb"
+}

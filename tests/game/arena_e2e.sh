@@ -24,27 +24,6 @@ not_fill() { ! is_fill "$@"; }
 is_floor() { [ "$1" -gt 100 ] && [ "$1" -gt $(($3 + 30)) ]; }
 is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 
-# Waits until the pixel at X Y passes TEST; fails naming WHAT after 30 s.
-expect_pixel() {
-  local x=$1 y=$2 test=$3 what=$4 i rgb
-  for ((i = 0; i < 60; i++)); do
-    import -window "$window" "$shot" 2>/dev/null
-    rgb=$(pixel "$shot" "$x" "$y")
-    # shellcheck disable=SC2086
-    $test $rgb && return
-    sleep 0.5
-  done
-  cp "$shot" "$scratch/failed.png"
-  tail -n 20 "$out"
-  fail "$what: pixel ($x, $y) is $rgb"
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
-
 # Keys once the level runs: the pointer stays where it is, since its motion
 # would turn the follow camera (the more, the longer a frame takes).
 key() { xdotool key "$1"; }

@@ -31,19 +31,6 @@ is_border() { [ "$1" -gt 200 ] && [ "$2" -ge 170 ] && [ "$2" -le 235 ] && [ "$3"
 is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
 not_dialog() { ! is_dialog "$@"; }
 
-expect_pixel() {
-  local x=$1 y=$2 test=$3 what=$4 i rgb
-  for ((i = 0; i < 60; i++)); do
-    import -window "$window" "$shot" 2>/dev/null
-    rgb=$(pixel "$shot" "$x" "$y")
-    # shellcheck disable=SC2086
-    $test $rgb && return
-    sleep 0.5
-  done
-  cp "$shot" "$scratch/failed.png"
-  fail "$what: pixel ($x, $y) is $rgb"
-}
-
 # The briefing window: its brown fill and its light top border (pixel rows
 # 66..70); SHOWN is 1 or 0. Fails naming WHAT after 30 s.
 expect_briefing() {
@@ -59,12 +46,6 @@ expect_briefing() {
   done
   cp "$shot" "$scratch/failed.png"
   fail "$what: fill $fill, border $border"
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
 }
 
 # Pixels that differ between two shots, inside or outside a box X Y W H.

@@ -35,29 +35,9 @@ is_button() {
 is_floor() { [ "$1" -gt 100 ] && [ "$1" -gt $(($3 + 30)) ]; }
 is_box() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }     # framed box, dark blue
 
-# Waits until the pixel at X Y passes TEST; fails naming WHAT after 30 s.
-expect_pixel() {
-  local x=$1 y=$2 test=$3 what=$4 i rgb
-  for ((i = 0; i < 60; i++)); do
-    import -window "$window" "$shot" 2>/dev/null
-    rgb=$(pixel "$shot" "$x" "$y")
-    # shellcheck disable=SC2086
-    $test $rgb && return
-    sleep 0.5
-  done
-  cp "$shot" "$scratch/failed.png"
-  fail "$what: pixel ($x, $y) is $rgb"
-}
-
 # Number of white pixels in a W x H box at X Y of the last shot.
 white_in() {
   convert "$shot" -crop "$3x$4+$1+$2" +repage -fx "r>0.85&&g>0.85&&b>0.85" -format "%[fx:int(mean*w*h+0.5)]" info:
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
 }
 
 # --- TarnhalD ---

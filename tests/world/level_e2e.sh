@@ -10,6 +10,8 @@ stage=$1
 scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
+# The level takes longer to come up than the menu.
+PIXEL_TRIES=120
 on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
 
 stage_copy "$stage" "$scratch"
@@ -28,27 +30,6 @@ is_sky() {
 # The town's cobbles, plaster and roofs: warm colours, unlike the grey clear
 # colour, the night sky and black.
 is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
-
-# Waits until the pixel at X Y passes TEST; fails naming WHAT after 60 s.
-expect_pixel() {
-  local x=$1 y=$2 test=$3 what=$4 i rgb
-  for ((i = 0; i < 120; i++)); do
-    import -window "$window" "$shot" 2>/dev/null
-    rgb=$(pixel "$shot" "$x" "$y")
-    # shellcheck disable=SC2086
-    $test $rgb && return
-    sleep 0.5
-  done
-  cp "$shot" "$scratch/failed.png"
-  cat "$out" 2>/dev/null | tail -n 40
-  fail "$what: pixel ($x, $y) is $rgb"
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
 
 # Pixels of the physics debug view's dark grey grid in a W x H box at X Y of
 # a picture; the street there is warm cobbles without it.

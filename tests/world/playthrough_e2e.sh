@@ -26,26 +26,6 @@ is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
 is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 is_red() { [ "$1" -ge 165 ] && [ "$2" -lt 30 ] && [ "$3" -lt 30 ]; }
 
-expect_pixel() {
-  local x=$1 y=$2 test=$3 what=$4 i rgb
-  for ((i = 0; i < 60; i++)); do
-    import -window "$window" "$shot" 2>/dev/null
-    rgb=$(pixel "$shot" "$x" "$y")
-    # shellcheck disable=SC2086
-    $test $rgb && return
-    sleep 0.5
-  done
-  cp "$shot" "$scratch/failed.png"
-  tail -n 30 "$out" 2>/dev/null
-  fail "$what: pixel ($x, $y) is $rgb"
-}
-
-click() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.3
-  xdotool click 1
-}
-
 # Saves the window as NAME.png and checks it is a plausible picture: many
 # colours, no colour over a third of it, neither black nor the clear grey.
 keep() {
