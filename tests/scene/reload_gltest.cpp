@@ -181,3 +181,26 @@ TEST_F(ReloadGL, LoadingTheLevelAgainLeavesNothingOfTheOldOne)
         Frames(3);
     }
 }
+
+// The road's first step: from its start the player walks straight ahead onto
+// the health pack, which is picked up (and so hides itself) within seconds.
+TEST_F(ReloadGL, WalkingAheadFromTheStartPicksUpTheHealthPack)
+{
+    manager->Post(new GUIEvent("play_button", 1));
+    ASSERT_TRUE(FramesToSwitch());
+    manager->CleanUpObjects();
+    Frames(3);
+    manager->Post(new GUIEvent("exit_intro_button", 1));
+    // The follow camera turns the player to the street before it walks.
+    Frames(90);
+    auto* player = static_cast<Player*>(manager->FindEntity("main_player"));
+    Entity* health = manager->FindEntity("health_1");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(health, nullptr);
+    ASSERT_FALSE(player->IsDisabled());
+    ASSERT_TRUE(health->IsVisible());
+    player->GetBody().forward = true;
+    for (int frame = 0; frame < 180 && health->IsVisible(); ++frame)
+        Frames(1);
+    EXPECT_FALSE(health->IsVisible());
+}
