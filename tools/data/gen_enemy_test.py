@@ -135,6 +135,8 @@ def enemy_test_scene():
             "Scene={\n"
             "\tname=game_scene;\n"
             "\tz_index=-100;\n"
+            "\tsky_texture=resources/textures/sky_night.dds;\n"
+            "\tsky_mesh=resources/meshes/sky.vxs;\n"
             "\tmax_size=1200,1200;\n"
             "\tcamera_pos=500,-250,1100;\n"
             "\tcamera_target=500,480,0;\n"
