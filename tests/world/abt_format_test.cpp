@@ -15,6 +15,9 @@
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 std::string Printf(const char* format, double value)
@@ -210,23 +213,64 @@ TEST(ABTFormat, RecordLinesFollowTheirFormats)
               "\t{1.500000,-2.000000,3.250000, 0.000000,0.600000,0.8");
 }
 
+// Makes a comma-decimal locale (de_DE.UTF-8) in a folder of this process's
+// own and points LOCPATH at it, so nothing system-wide changes; empty when
+// localedef or the locale sources (Debian's "locales") are missing.
+std::string MakeCommaLocale()
+{
+    const std::string folder =
+        std::string(TARNHAL_TEST_TMP) + "/locale-" + std::to_string(static_cast<long>(getpid()));
+    const std::string made = folder + "/de_DE.UTF-8";
+    const std::string command =
+        "mkdir -p '" + folder + "' && localedef -c -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1";
+    // localedef exits non-zero on mere warnings: the folder it writes is the judge.
+    (void)std::system(command.c_str());
+    struct stat info;
+    if (stat((made + "/LC_NUMERIC").c_str(), &info) != 0)
+        return std::string();
+    setenv("LOCPATH", folder.c_str(), 1);
+    return "de_DE.UTF-8";
+}
+
 // Whatever the process's numeric locale, numbers are written with "." and read
 // back the same.
 TEST(ABTFormat, TheProcessLocaleChangesNothing)
 {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
-    const char* set = nullptr;
-    for (const char* name : names)
-        if ((set = std::setlocale(LC_NUMERIC, name)) != nullptr)
-            break;
+    const std::string name = MakeCommaLocale();
+    ASSERT_FALSE(name.empty()) << "could not make de_DE.UTF-8 with localedef (tools/install-deps installs it)";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, name.c_str()), nullptr);
+    // The locale really reads and writes a comma, or this test proves nothing.
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ASSERT_EQ(Printf("%.1f", 2.5), "2,5");
     EXPECT_EQ(Fixed(3e20f), "300000006012263202816.000000");
+    EXPECT_EQ(Fixed(-0.75f), "-0.750000");
     EXPECT_EQ(Vector3ToString(KVector3(-0.5f, 1.25f, 2)), "-0.500000,1.250000,2.000000");
-    float f[2] = {};
-    EXPECT_EQ(ABTFormat::ScanFloats("1.5,2.25", f, 2), 2);
+    float f[3] = {};
+    EXPECT_EQ(ABTFormat::ScanFloats("1.5,2.25,-1e3", f, 3), 3);
+    EXPECT_EQ(f[0], 1.5f);
     EXPECT_EQ(f[1], 2.25f);
+    EXPECT_EQ(f[2], -1000.0f);
+    // A whole vertex record, written and read back.
+    ABTWriter writer(nullptr);
+    writer.OpenSection("verts");
+    ABTVertex v;
+    v.position = KVector3(1.5f, -2.25f, 3.0f);
+    v.normal = KVector3(0.0f, 0.5f, 1.0f);
+    v.texCoord = KVector2(0.125f, 4.0f);
+    v.colour = KVector3(1.0f, 0.75f, 0.0f);
+    writer.Vertex(v);
+    writer.CloseSection();
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_NE(writer.GetText().find("{1.500000,-2.250000,3.000000, 0.000000,0.500000,1.000000, "
+                                    "0.125000,4.000000, 1.000000,0.750000,0.000000}"),
+              std::string::npos)
+        << writer.GetText();
+    const ABTFileData data = ReadText(writer.GetText());
+    ASSERT_EQ(data.vertices.size(), 1u);
+    EXPECT_EQ(data.vertices[0].position.y, -2.25f);
+    EXPECT_EQ(data.vertices[0].texCoord.x, 0.125f);
+    EXPECT_EQ(data.vertices[0].colour.y, 0.75f);
     std::setlocale(LC_NUMERIC, "C");
-    if (set == nullptr)
-        GTEST_SKIP() << "no comma-decimal locale installed";
 }
 
 // Written records read back to the same numbers, names and indices.
