@@ -268,12 +268,15 @@ TEST_F(EnemyGL, TheEnemyTestLevelLoadsAndItsPatrolsMove)
     EXPECT_TRUE(guard->GetPatrolPath().IsEmpty());
     const KVector2 loopStart = loop->GetBody().GetPosition();
     const KVector2 graphStart = graph->GetBody().GetPosition();
+    const KVector2 guardStart = guard->GetBody().GetPosition();
     testing::internal::CaptureStdout();
     for (int i = 0; i < 30 * 12; ++i)
         RunFrame(manager.get(), nullptr);
     testing::internal::GetCapturedStdout();
     EXPECT_GT((loop->GetBody().GetPosition() - loopStart).Length(), 50.0f);
     EXPECT_GT((graph->GetBody().GetPosition() - graphStart).Length(), 50.0f);
-    EXPECT_LT(guard->GetBody().GetPosition().x - 500.0f, 1.0f);
+    // The guard without a path stays where it stands, in every direction.
+    EXPECT_LT((guard->GetBody().GetPosition() - guardStart).Length(), 1.0f);
+    EXPECT_NEAR(guard->GetBody().GetPosition().x, 500.0f, 1.0f);
     manager->DestroyScene(0, manager.get());
 }

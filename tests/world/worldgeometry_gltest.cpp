@@ -46,6 +46,21 @@ std::string SquareTree(float half)
     return text;
 }
 
+// Four chunks of three materials in one node (the square's triangles again
+// and again): with buffers of at most 12 vertices, two buffers whose
+// materials are visited unevenly, so that every F8 counter differs.
+std::string CountersTree()
+{
+    std::string verts;
+    const char* corners[] = {"-2,-2", "2,-2", "2,2", "-2,-2", "2,2", "-2,2"};
+    for (int i = 0; i < 21; ++i)
+        verts += std::string("\t{") + corners[i % 6] + ",0.0, 0,0,1, 0,0, 1,1,1}\n";
+    return "verts={\n" + verts +
+           "}\nmat={\n\t{\"wg_grey.dds\"}\n\t{\"wg_grey2.dds\"}\n\t{\"wg_grey3.dds\"}\n}\n"
+           "nodes={\n\t{-1,4.0,4.0,1.0,0.0,0.0,0.0}\n}\n"
+           "chunks={\n\t{0,0,0,6}\n\t{0,1,6,6}\n\t{0,2,12,6}\n\t{0,0,18,3}\n}\n";
+}
+
 // A program's local parameter, read back from GL by the parameter's name.
 std::vector<float> ReadLocal(CgProgram* program, const std::string& name)
 {
@@ -93,6 +108,9 @@ protected:
         folder = new std::string(abttest::MountScratch("entity_gl"));
         ddsfixture::WriteFile(*folder + "/wg_grey.dds", ddsfixture::SolidDxt1(4, 4, 3, 3, 0x8410));
         abttest::WriteText(*folder + "/wg_square.abt", SquareTree(2.0f));
+        for (const char* name : {"/wg_grey2.dds", "/wg_grey3.dds"})
+            ddsfixture::WriteFile(*folder + name, ddsfixture::SolidDxt1(4, 4, 3, 3, 0x8410));
+        abttest::WriteText(*folder + "/wg_counters.abt", CountersTree());
         abttest::WriteText(*folder + "/wg_wide.abt", SquareTree(3000.0f));
         // Two triangles of the same square, for the builder.
         abttest::WriteText(*folder + "/wg_square.vxs",
@@ -328,10 +346,15 @@ TEST_F(WorldGeometryGL, OneLoadBuildsExportsAndLoads)
     ExpectNear(Centre(), SimpleLit, 6);
 }
 
-// F8 after a frame: the rate and the counters of the last render.
+// F8 after a frame: the rate and the counters of the last render, in their
+// order (the tree gives each counter a value of its own).
 TEST_F(WorldGeometryGL, F8PrintsTheLastRendersCounters)
 {
-    Make("file=wg_square.abt;", false);
+    const int limit = MaxElementsIndices;
+    MaxElementsIndices = 12;
+    Make("file=wg_counters.abt;", false);
+    MaxElementsIndices = limit;
+    ASSERT_EQ(world->GetTree().GetVertexBuffers().size(), 2u);
     FrameEvent frame(0.5f, 1.0f, nullptr, nullptr);
     world->OnFrame(&frame);
     world->Render(&queue);
@@ -343,6 +366,6 @@ TEST_F(WorldGeometryGL, F8PrintsTheLastRendersCounters)
     testing::internal::CaptureStdout();
     world->OnInput(&event);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "2 d:1 t:1 tpn:1 bsw:1  bs:6 6\n"
+              "2 d:4 t:6 tpn:3 bsw:2  bs:3 6\n"
               "-2.000000,-2.000000,-0.500000\n2.000000,2.000000,0.500000\n");
 }
