@@ -611,6 +611,8 @@ TEST_F(SceneManagerTest, TicksFollowTheInstalledClock)
     manager->SetClock(nullptr);
     const uint32_t sdlBefore = SDL_GetTicks();
     ASSERT_TRUE(manager->Tick());
+    const uint32_t sdlAfter = SDL_GetTicks();
+    // Between SDL's readings, however long a loaded machine took.
     EXPECT_GE(manager->GetTime(), sdlBefore / 1000.0f);
-    EXPECT_LT(manager->GetTime(), 1.75f);
+    EXPECT_LE(manager->GetTime(), sdlAfter / 1000.0f);
 }

@@ -11,10 +11,11 @@
 
 namespace {
 
-// Waits up to ten seconds for a file the started process writes.
+// Waits up to a minute (a loaded machine starts processes slowly) for a file
+// the started process writes.
 std::string WaitForFile(const std::string& path)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         std::string text = ReadFile(path);
         if (!text.empty() && text.back() == '\n')
             return text;

@@ -107,8 +107,10 @@ TEST_F(SoundLibraryTest, LoopModeBelongsToTheSampleAndAppliesAtPlay)
     int loopHandle = SoundLibrary::Play(looping);
     ASSERT_NE(onceHandle, 0);
     ASSERT_NE(loopHandle, 0);
-    // Generous wait: the dummy device consumes audio at about real time.
-    SDL_Delay(600);
+    // The dummy device consumes audio at about real time, later on a loaded
+    // machine: wait for the short sound to end, generously.
+    for (int i = 0; i < 600 && SoundLibrary::IsPlaying(onceHandle); ++i)
+        SDL_Delay(100);
     EXPECT_FALSE(SoundLibrary::IsPlaying(onceHandle));
     EXPECT_TRUE(SoundLibrary::IsPlaying(loopHandle));
     EXPECT_TRUE(SoundLibrary::Stop(loopHandle));
