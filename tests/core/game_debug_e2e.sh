@@ -14,14 +14,14 @@ bin="$scratch/bin"
 
 # A normal run.
 start_game "$bin" "$scratch/run.txt" TarnhalD
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/run.txt"; fail "no game window"; }
 expect_cleared_frame "$window" "$scratch/frame.png" 800 600
 press_key "$window" F4
 sleep 1
 kill -0 "$GAME_PID" 2>/dev/null || fail "F4 ended the debug build"
 press_key "$window" q
-wait_exit 30
+wait_exit
 status=$EXIT_STATUS
 [ "$status" = 0 ] || { cat "$scratch/run.txt"; fail "q gave status $status"; }
 expect_banner "$scratch/run.txt" "0, 0, 0, 377"
@@ -33,21 +33,21 @@ Window={ width=640; height=480; }
 SceneManager={ r_debug=0; }
 CFO
 start_game "$bin" "$scratch/small.txt" TarnhalD small.cfo
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/small.txt"; fail "no window with small.cfo"; }
 expect_cleared_frame "$window" "$scratch/small.png" 640 480
 press_key "$window" q
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "the run with small.cfo did not end with 0"
 
 # An unreadable one falls back to the configuration file.
 start_game "$bin" "$scratch/fallback.txt" TarnhalD nothere.cfo
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/fallback.txt"; fail "no window after the fallback"; }
 grep -q "^CFO Document 'nothere.cfo' not found$" "$scratch/fallback.txt" || fail "no loader message for nothere.cfo"
 expect_cleared_frame "$window" "$scratch/fallback.png" 800 600
 press_key "$window" q
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "the fallback run did not end with 0"
 
 # Start-up failures stop with their message and a non-zero status.

@@ -3,6 +3,37 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# How long one wait for a state may take before it fails, in seconds:
+# generous, since a loaded 2-core machine runs the sanitized game at a few
+# frames per second. A wait that is met returns at once.
+E2E_DEADLINE=${E2E_DEADLINE:-120}
+
+# Runs COMMAND [ARGS] every quarter second until it succeeds; false when it
+# still fails after SECONDS.
+wait_for() {
+  local end=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.25
+  done
+}
+
+# True when FILE holds more lines matching PATTERN than COUNT.
+more_lines() { [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -gt "$3" ]; }
+
+# Presses KEY (in the focused window, the pointer left alone) and waits until
+# FILE holds a new line matching PATTERN; false after the deadline. Keys are
+# handled in the order they were pressed, so a key whose answer is awaited
+# this way is also a barrier: every key pressed before it has been handled.
+key_answer() {
+  local file=$1 key=$2 pattern=$3 before
+  before=$(grep -c -- "$pattern" "$file" 2>/dev/null)
+  xdotool key "$key"
+  wait_for "$E2E_DEADLINE" more_lines "$file" "$pattern" "${before:-0}"
+}
+
 # Runs SCRIPT ARGS again on an Xvfb screen of its own, unless it already runs
 # on one; then the caller goes on with silent sound.
 on_own_screen() {
@@ -34,10 +65,11 @@ start_game() {
 # The id of the game's window once it is mapped, or empty after TIMEOUT s.
 # Polls: a search can fail outright when a window vanishes while it runs.
 wait_window() {
-  local timeout=${1:-60} i id
-  for ((i = 0; i < timeout * 5; i++)); do
+  local end=$((SECONDS + ${1:-$E2E_DEADLINE})) id
+  while :; do
     id=$(xdotool search --onlyvisible --name '^Orlec$' 2>/dev/null | head -n1)
     [ -n "$id" ] && { echo "$id"; return; }
+    [ "$SECONDS" -lt "$end" ] || return
     sleep 0.2
   done
 }
@@ -46,9 +78,8 @@ wait_window() {
 # status, or to "running" (after killing it) when it did not end. Must run in
 # the shell that started the game, not in a subshell.
 wait_exit() {
-  local timeout=${1:-30} i
-  for ((i = 0; i < timeout * 10; i++)); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
+  local end=$((SECONDS + ${1:-$E2E_DEADLINE}))
+  while kill -0 "$GAME_PID" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
     sleep 0.1
   done
   if kill -0 "$GAME_PID" 2>/dev/null; then
@@ -66,7 +97,7 @@ run_to_end() {
   local bin=$1 out=$2 program=$3
   shift 3
   start_game "$bin" "$out" "$program" "$@"
-  wait_exit 60
+  wait_exit
 }
 
 # "R G B" of the pixel at X Y of a picture file.
@@ -89,14 +120,15 @@ cleared_frame_problem() {
 }
 
 # Takes screenshots of WINDOW into SHOT until one shows the cleared frame of
-# WIDTHxHEIGHT; fails after TIMEOUT s. The first frame comes after a few ticks,
-# later on a loaded machine.
+# WIDTHxHEIGHT; fails after the deadline. The first frame comes after a few
+# ticks, later on a loaded machine.
 expect_cleared_frame() {
-  local window=$1 shot=$2 width=$3 height=$4 timeout=${5:-60} i problem
-  for ((i = 0; i < timeout * 2; i++)); do
+  local window=$1 shot=$2 width=$3 height=$4 end=$((SECONDS + E2E_DEADLINE)) problem
+  while :; do
     import -window "$window" "$shot" 2>/dev/null
     problem=$(cleared_frame_problem "$shot" "$width" "$height")
     [ -z "$problem" ] && return
+    [ "$SECONDS" -lt "$end" ] || break
     sleep 0.5
   done
   fail "$problem"
@@ -138,19 +170,47 @@ click() {
 }
 
 # Waits until the pixel at X Y of the window ($window, shot into $shot) passes
-# TEST; after PIXEL_TRIES half-second tries (60 by default) keeps the last
-# shot as $scratch/failed.png, shows the end of the game's output ($out) when
-# there is one, and fails naming WHAT.
+# TEST; after the deadline keeps the last shot as $scratch/failed.png, shows
+# the end of the game's output ($out) when there is one, and fails naming WHAT.
 expect_pixel() {
-  local x=$1 y=$2 test=$3 what=$4 i rgb
-  for ((i = 0; i < ${PIXEL_TRIES:-60}; i++)); do
+  local x=$1 y=$2 test=$3 what=$4 end=$((SECONDS + E2E_DEADLINE)) rgb
+  while :; do
     import -window "$window" "$shot" 2>/dev/null
     rgb=$(pixel "$shot" "$x" "$y")
     # shellcheck disable=SC2086
     $test $rgb && return
+    [ "$SECONDS" -lt "$end" ] || break
     sleep 0.5
   done
   cp "$shot" "$scratch/failed.png"
   [ -n "${out:-}" ] && tail -n 40 "$out" 2>/dev/null
   fail "$what: pixel ($x, $y) is $rgb"
+}
+
+# Pixels that differ between two pictures, or inside their box X Y W H.
+differ() {
+  if [ $# -gt 2 ]; then
+    convert "$1" -crop "$5x$6+$3+$4" +repage "$scratch/differ-a.png"
+    convert "$2" -crop "$5x$6+$3+$4" +repage "$scratch/differ-b.png"
+    set -- "$scratch/differ-a.png" "$scratch/differ-b.png"
+  fi
+  compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+# Takes shots of the window ($window) into NAME-a.png and NAME-b.png in
+# $scratch until more than LIMIT pixels differ between two in a row (inside
+# the box X Y W H when given): the picture moves. Fails naming WHAT.
+expect_motion() {
+  local name=$1 limit=$2 what=$3 end=$((SECONDS + E2E_DEADLINE)) moved
+  shift 3
+  import -window "$window" "$scratch/$name-a.png" 2>/dev/null
+  while :; do
+    sleep 0.3
+    import -window "$window" "$scratch/$name-b.png" 2>/dev/null
+    moved=$(differ "$scratch/$name-a.png" "$scratch/$name-b.png" "$@")
+    [ "${moved:-0}" -gt "$limit" ] 2>/dev/null && return
+    [ "$SECONDS" -lt "$end" ] || break
+    cp "$scratch/$name-b.png" "$scratch/$name-a.png"
+  done
+  fail "$what: $moved pixels differ"
 }

@@ -13,14 +13,14 @@ stage_copy "$stage" "$scratch"
 bin="$scratch/bin"
 
 start_game "$bin" "$scratch/console.txt" Tarnhal
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/console.txt" "$bin"/std*.txt 2>/dev/null; fail "no game window"; }
 expect_cleared_frame "$window" "$scratch/frame.png" 800 600
 press_key "$window" q
 sleep 1
 kill -0 "$GAME_PID" 2>/dev/null || fail "q ended the release build"
 press_key "$window" F4
-wait_exit 30
+wait_exit
 status=$EXIT_STATUS
 [ "$status" = 0 ] || { cat "$bin"/std*.txt 2>/dev/null; fail "F4 gave status $status"; }
 

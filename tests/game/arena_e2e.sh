@@ -36,7 +36,7 @@ grid_pixels() {
 }
 
 start_game "$bin" "$out" TarnhalD
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$out"; fail "no TarnhalD window"; }
 click 400 378 # continue_button
 expect_pixel 109 453 is_main "Continue: the main window"
@@ -53,12 +53,10 @@ grep -q "scenes/enemy_test.cfo\|'EnemyPoliceDude'" "$out" || { cat "$out"; fail 
 grep -q "'Item'" "$out" || fail "the arena has no items"
 
 # F9: a line of 52 "=", the handler map and array, the line again.
-key F9
 rule=$(printf '=%.0s' $(seq 52))
-for ((i = 0; i < 40; i++)); do
-  [ "$(grep -cx "$rule" "$out")" -ge 2 ] && break
-  sleep 0.25
-done
+key F9
+dump_done() { [ "$(grep -cx "$rule" "$out")" -ge 2 ]; }
+wait_for "$E2E_DEADLINE" dump_done
 dump=$(sed -n "/^$rule\$/,/^$rule\$/p" "$out")
 [ -n "$dump" ] || { tail -n 30 "$out"; fail "F9 printed no dump"; }
 grep -q -- "----------map" <<<"$dump" || fail "the dump has no handler map"
@@ -71,21 +69,19 @@ done
 # F2 turns the physics view on and off again.
 before=$(grid_pixels "$scratch/f2-before.png")
 key F2
-for ((i = 0; i < 40; i++)); do
+grid_on() {
   during=$(grid_pixels "$scratch/f2-on.png")
-  [ "$during" -gt $((before + 2000)) ] && break
-  sleep 0.25
-done
-[ "$during" -gt $((before + 2000)) ] || fail "F2 did not draw the physics view: $before, then $during grid pixels"
+  [ "$during" -gt $((before + 2000)) ]
+}
+wait_for "$E2E_DEADLINE" grid_on || fail "F2 did not draw the physics view: $before, then $during grid pixels"
 key F2
-for ((i = 0; i < 40; i++)); do
+grid_off() {
   after=$(grid_pixels "$scratch/f2-off.png")
-  [ "$after" -lt $((during - 2000)) ] && break
-  sleep 0.25
-done
-[ "$after" -lt $((during - 2000)) ] || fail "F2 again kept the physics view: $during, then $after grid pixels"
+  [ "$after" -lt $((during - 2000)) ]
+}
+wait_for "$E2E_DEADLINE" grid_off || fail "F2 again kept the physics view: $during, then $after grid pixels"
 
 key q
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 30 "$out"; fail "q gave status $EXIT_STATUS"; }
 echo "ok: grid pixels $before, $during with F2, $after after"

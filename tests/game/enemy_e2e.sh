@@ -41,62 +41,62 @@ next_box="490 175 80 80"    # the next one, (420, 360)
 player_box="227 360 100 90" # the player at (200, 200)
 
 # Takes shots until the enemy shows in the box AT and in neither of the boxes
-# AWAY1, AWAY2; fails naming WHAT after TIMEOUT s.
+# AWAY1, AWAY2; fails naming WHAT after the deadline.
 expect_enemy() {
-  local what=$1 at=$2 away1=$3 away2=$4 timeout=$5 i
-  for ((i = 0; i < timeout * 4; i++)); do
+  local what=$1 at=$2 away1=$3 away2=$4
+  enemy_there() {
     import -window "$window" "$shot" 2>/dev/null
-    if [ "$(blue_in "$at")" -gt 100 ] && [ "$(blue_in "$away1")" -lt 10 ] &&
-      [ "$(blue_in "$away2")" -lt 10 ]; then
-      return
-    fi
-    sleep 0.25
-  done
+    [ "$(blue_in "$at")" -gt 100 ] && [ "$(blue_in "$away1")" -lt 10 ] &&
+      [ "$(blue_in "$away2")" -lt 10 ]
+  }
+  wait_for "$E2E_DEADLINE" enemy_there && return
   cp "$shot" "$scratch/failed.png"
   tail -n 20 "$out"
   fail "$what: blue pixels $(blue_in "$at") at $at, $(blue_in "$away1") at $away1, $(blue_in "$away2") at $away2"
 }
 
 pos_lines() { grep -c '^pos: ' "$out"; }
-# Presses F5; true when a "pos: " line follows within a second.
+# Presses F5, then F8, whose statistics line the level's empty world geometry
+# prints whether the player lives or not; once that line is there, F5 has
+# been handled too: true when it printed a "pos: " line.
 pos_printed() {
-  local before i
+  local before
   before=$(pos_lines)
   xdotool key F5
-  for ((i = 0; i < 10; i++)); do
-    sleep 0.1
-    [ "$(pos_lines)" -gt "$before" ] && return 0
-  done
-  return 1
+  key_answer "$out" F8 " d:[0-9]* t:" || fail "F8 printed no statistics"
+  [ "$(pos_lines)" -gt "$before" ]
 }
 
 start_game "$bin" "$out" TarnhalD enemy_e2e.cfo
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$out"; fail "no TarnhalD window"; }
 xdotool mousemove --window "$window" 790 590
-expect_enemy "the enemy at its first waypoint" "$first_box" "$next_box" "$player_box" 60
+expect_enemy "the enemy at its first waypoint" "$first_box" "$next_box" "$player_box"
 pos_printed || fail "no F5 line while the player lives"
 [ "$(grep '^pos: ' "$out" | tail -n1)" = "pos: 200,200" ] || fail "the player is not at 200,200"
-expect_enemy "patrol: the enemy at the next waypoint" "$next_box" "$first_box" "$player_box" 30
-expect_enemy "sight and chase: the enemy at the player" "$player_box" "$first_box" "$next_box" 30
+expect_enemy "patrol: the enemy at the next waypoint" "$next_box" "$first_box" "$player_box"
+expect_enemy "sight and chase: the enemy at the player" "$player_box" "$first_box" "$next_box"
 contact=$SECONDS
 pos_printed || fail "no F5 line at contact"
 
-# Attack: the player lives through about 40 s of strikes.
+# Attack: the player lives through about 40 s of strikes (game time, which a
+# loaded machine stretches: the deadline is only there to end a hung test).
 while pos_printed; do
-  [ $((SECONDS - contact)) -le 60 ] || fail "the player still lives 60 s after contact"
+  [ $((SECONDS - contact)) -le $((3 * E2E_DEADLINE)) ] || fail "the player still lives $((SECONDS - contact)) s after contact"
   sleep 1
 done
 echo "the player died $((SECONDS - contact)) s after contact"
+# Game time never runs ahead of the clock; the shot that saw the contact may
+# have come a few seconds late.
 [ $((SECONDS - contact)) -ge 30 ] || fail "the player died after $((SECONDS - contact)) s, too soon for -5 every 2 s"
 ! pos_printed || fail "F5 printed a line after the player died"
 import -window "$window" "$shot" 2>/dev/null
 [ "$(blue_in "$player_box")" -gt 100 ] || fail "the enemy left the dead player"
 
 press_key "$window" q
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "q gave status $EXIT_STATUS"; }
-for line in "^ 'Scene'\$" "^  'StaticGeometry'\$" "^ 'Player'\$" "^ 'EnemyPoliceDude'\$"; do
+for line in "^ 'Scene'\$" "^  'StaticGeometry'\$" "^ 'Player'\$" "^ 'EnemyPoliceDude'\$" "^ 'WorldGeometry'\$"; do
   grep -q "$line" "$out" || { head -n 40 "$out"; fail "no line '$line'"; }
 done
 for bad in "Could not load resource" "not found" "failed to open"; do

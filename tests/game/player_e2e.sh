@@ -49,18 +49,15 @@ closed_box="320 520 160 60"    # the door's closed place, (150, -150)
 open_box="320 405 160 50"      # its open place, (150, -50)
 
 # Takes shots until the colour count in a box compares with OP (-gt, -lt)
-# to LIMIT; fails naming WHAT after TIMEOUT s.
+# to LIMIT; fails naming WHAT after the deadline.
 expect_count() {
-  local what=$1 box=$2 colour=$3 op=$4 limit=$5 timeout=${6:-30} i n
-  for ((i = 0; i < timeout * 2; i++)); do
+  local what=$1 box=$2 colour=$3 op=$4 limit=$5 n
+  count_is() {
     import -window "$window" "$shot" 2>/dev/null
     n=$(count_in "$box" "$colour")
-    case $op in
-    -gt) [ "$n" -gt "$limit" ] && return ;;
-    -lt) [ "$n" -lt "$limit" ] && return ;;
-    esac
-    sleep 0.5
-  done
+    [ "$n" "$op" "$limit" ]
+  }
+  wait_for "$E2E_DEADLINE" count_is && return
   cp "$shot" "$scratch/failed.png"
   tail -n 20 "$out"
   fail "$what: $n pixels in the box $box"
@@ -68,25 +65,18 @@ expect_count() {
 
 # The x of the last "pos: x,y" line.
 last_x() { grep '^pos: ' "$out" | tail -n1 | sed 's/^pos: \([^,]*\),.*/\1/'; }
-pos_lines() { grep -c '^pos: ' "$out"; }
 
 # Presses F5 and waits for its line; prints the line.
 print_pos() {
-  local before i
-  before=$(pos_lines)
-  xdotool key F5
-  for ((i = 0; i < 50; i++)); do
-    [ "$(pos_lines)" -gt "$before" ] && { grep '^pos: ' "$out" | tail -n1; return; }
-    sleep 0.1
-  done
-  fail "F5 printed no position"
+  key_answer "$out" F5 '^pos: ' || fail "F5 printed no position"
+  grep '^pos: ' "$out" | tail -n1
 }
 
 start_game "$bin" "$out" TarnhalD player_e2e.cfo
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$out"; fail "no TarnhalD window"; }
 xdotool mousemove --window "$window" 790 590
-expect_count "the item at start" "$item_box" "$yellow" -gt 300 60
+expect_count "the item at start" "$item_box" "$yellow" -gt 300
 expect_count "the closed switch" "$switch_box" "$red" -gt 500
 [ "$(count_in "$switch_box" "$green")" -lt 20 ] || fail "the switch is green at start"
 expect_count "the closed door" "$closed_box" "$brown" -gt 3000
@@ -100,21 +90,21 @@ xdotool keyup w
 
 # Forward held until the switch's body stops the player.
 xdotool keydown i
-for ((i = 0; i < 40; i++)); do
-  sleep 0.5
+at_switch() {
   print_pos >/dev/null
-  awk -v x="$(last_x)" 'BEGIN { exit !(x > 260) }' && break
-done
+  awk -v x="$(last_x)" 'BEGIN { exit !(x > 260) }'
+}
+wait_for "$E2E_DEADLINE" at_switch
 xdotool keyup i
 x=$(last_x)
 awk -v x="$x" 'BEGIN { exit !(x > 260 && x < 300) }' || fail "the player walked to x $x, not to the switch"
-expect_count "the picked-up item" "$item_box" "$yellow" -lt 5 10
+expect_count "the picked-up item" "$item_box" "$yellow" -lt 5
 
 xdotool keydown j
-expect_count "the switch turned" "$switch_box" "$green" -gt 800 15
+expect_count "the switch turned" "$switch_box" "$green" -gt 800
 xdotool keyup j
-expect_count "the door left its closed place" "$closed_box" "$brown" -lt 50 20
-expect_count "the door at its open place" "$open_box" "$brown" -gt 3000 10
+expect_count "the door left its closed place" "$closed_box" "$brown" -lt 50
+expect_count "the door at its open place" "$open_box" "$brown" -gt 3000
 sleep 1
 import -window "$window" "$shot" 2>/dev/null
 if [ "$(count_in "$switch_box" "$green")" -lt 800 ] || [ "$(count_in "$switch_box" "$red")" -gt 30 ]; then
@@ -123,7 +113,7 @@ if [ "$(count_in "$switch_box" "$green")" -lt 800 ] || [ "$(count_in "$switch_bo
 fi
 
 press_key "$window" q
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "q gave status $EXIT_STATUS"; }
 for line in "^ 'Scene'\$" "^ 'Player'\$" "^ 'Item'\$" "^ 'Trigger'\$" "^ 'Doors'\$"; do
   grep -q "$line" "$out" || { head -n 40 "$out"; fail "no line '$line'"; }

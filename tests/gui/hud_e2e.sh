@@ -32,28 +32,24 @@ is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
 not_dialog() { ! is_dialog "$@"; }
 
 # The briefing window: its brown fill and its light top border (pixel rows
-# 66..70); SHOWN is 1 or 0. Fails naming WHAT after 30 s.
+# 66..70); SHOWN is 1 or 0. Fails naming WHAT after the deadline.
 expect_briefing() {
-  local shown=$1 what=$2 i fill border now
-  for ((i = 0; i < 60; i++)); do
+  local shown=$1 what=$2 fill border
+  briefing_is() {
+    local now
     import -window "$window" "$shot" 2>/dev/null
     fill=$(pixel "$shot" 600 102)
     border=$(pixel "$shot" 400 68)
     # shellcheck disable=SC2086
     if is_fill $fill && is_border $border; then now=1; else now=0; fi
-    [ "$now" = "$shown" ] && return
-    sleep 0.5
-  done
+    [ "$now" = "$shown" ]
+  }
+  wait_for "$E2E_DEADLINE" briefing_is && return
   cp "$shot" "$scratch/failed.png"
   fail "$what: fill $fill, border $border"
 }
 
-# Pixels that differ between two shots, inside or outside a box X Y W H.
-differ_inside() {
-  convert "$1" -crop "$5x$6+$3+$4" +repage "$scratch/a.png"
-  convert "$2" -crop "$5x$6+$3+$4" +repage "$scratch/b.png"
-  compare -metric AE "$scratch/a.png" "$scratch/b.png" null: 2>&1
-}
+# Pixels that differ between two shots outside a box X Y W H.
 differ_outside() {
   local box="rectangle $3,$4 $(($3 + $5 - 1)),$(($4 + $6 - 1))"
   convert "$1" -fill black -draw "$box" "$scratch/a.png"
@@ -63,17 +59,13 @@ differ_outside() {
 
 # --- Tarnhal ---
 start_game "$bin" "$scratch/release.txt" Tarnhal
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
 xdotool mousemove --window "$window" 790 590
 expect_pixel 594 390 is_bootup "the boot-up window"
 # The video: virtual (384..640, 253..445), pixels 300..500 x 198..347.
-import -window "$window" "$scratch/video1.png"
-sleep 0.6
-import -window "$window" "$scratch/video2.png"
-inside=$(differ_inside "$scratch/video1.png" "$scratch/video2.png" 300 198 200 150)
-outside=$(differ_outside "$scratch/video1.png" "$scratch/video2.png" 300 198 201 150)
-[ "${inside%% *}" -gt 200 ] 2>/dev/null || fail "the video did not change: $inside pixels differ"
+expect_motion video 200 "the video does not play" 300 198 200 150
+outside=$(differ_outside "$scratch/video-a.png" "$scratch/video-b.png" 300 198 201 150)
 [ "${outside%% *}" = 0 ] || fail "the picture changed outside the video: $outside pixels"
 
 click 400 378 # continue_button
@@ -95,7 +87,7 @@ click 501 261 # exit_level_button
 expect_pixel 109 453 is_main "Leave level: the menu"
 expect_pixel 89 37 not_health "Leave level: the bars hidden"
 press_key "$window" F4
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "F4 gave status $EXIT_STATUS"
 
 # --- TarnhalD: the scene dialog ---
@@ -107,14 +99,22 @@ rows() {
   (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] || echo "$n"; done)
 }
 row_of() { rows "$1" | grep -nx -- "$2" | cut -d: -f1; }
-# The list's top is at virtual y 164, 13 units a row; click 100 units left of its centre.
+# The list's top is at virtual y 164, 13 units a row; click 100 units left of
+# its centre, then wait until the dialog's title, which names the folder and
+# the chosen file, changes: the folder entered or the file chosen.
 click_row() {
-  local n=$(($1 - 1))
-  click 501 $(((1705 + 130 * n) * 600 / 7680))
+  local y=$(((1705 + 130 * ($1 - 1)) * 600 / 7680))
+  import -window "$window" "$scratch/list-before.png" 2>/dev/null
+  click 501 "$y"
+  title_changed() {
+    import -window "$window" "$scratch/list-after.png" 2>/dev/null
+    [ "$(differ "$scratch/list-before.png" "$scratch/list-after.png" 408 103 340 12)" -gt 10 ]
+  }
+  wait_for "$E2E_DEADLINE" title_changed || fail "the dialog's title did not answer a click on row $1"
 }
 
 start_game "$bin" "$scratch/debug.txt" TarnhalD
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/debug.txt"; fail "no TarnhalD window"; }
 expect_pixel 594 390 is_bootup "debug: the boot-up window"
 click 400 378
@@ -125,17 +125,13 @@ expect_pixel 415 237 is_dialog "Load scene: the dialog"
 scenes=$(row_of "$bin/data" scenes/)
 [ -n "$scenes" ] || fail "no scenes/ row"
 click_row "$scenes"
-sleep 1
 map=$(row_of "$bin/data/scenes" map.cfo)
 click_row "$map"
-sleep 1
 click 501 347 # open_file_button
 expect_pixel 415 237 not_dialog "Open: the dialog hidden"
-for ((i = 0; i < 60; i++)); do
-  grep -q "^ 'Scene'" "$scratch/debug.txt" && break
-  sleep 0.5
-done
+scene_loaded() { grep -q "^ 'Scene'" "$scratch/debug.txt"; }
+wait_for "$E2E_DEADLINE" scene_loaded
 press_key "$window" q
-wait_exit 30
+wait_exit
 grep -q "^ 'Scene'" "$scratch/debug.txt" || { tail -30 "$scratch/debug.txt"; fail "the dialog loaded no scene"; }
 echo "ok"

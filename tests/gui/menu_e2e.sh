@@ -42,20 +42,20 @@ white_in() {
 
 # --- TarnhalD ---
 start_game "$bin" "$scratch/debug.txt" TarnhalD
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/debug.txt"; fail "no TarnhalD window"; }
 expect_pixel 594 390 is_bootup "the boot-up window"
 expect_pixel 109 453 is_grey "the main window hidden at start"
 
 # The cursor's tip follows the pointer over the background.
 expect_cursor_at() {
-  local x=$1 y=$2 i
+  local x=$1 y=$2
   xdotool mousemove --window "$window" "$x" "$y"
-  for ((i = 0; i < 60; i++)); do
+  cursor_shown() {
     import -window "$window" "$shot" 2>/dev/null
-    [ "$(white_in $((x + 1)) $((y + 2)) 6 10)" -gt 5 ] && return
-    sleep 0.5
-  done
+    [ "$(white_in $((x + 1)) $((y + 2)) 6 10)" -gt 5 ]
+  }
+  wait_for "$E2E_DEADLINE" cursor_shown && return
   cp "$shot" "$scratch/failed.png"
   fail "no cursor at the pointer ($x, $y)"
 }
@@ -84,12 +84,12 @@ click 228 331
 expect_pixel 422 539 is_grey "Editor again: the editor window hidden"
 
 click 228 394 # exit_button
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || { cat "$scratch/debug.txt"; fail "Exit gave status $EXIT_STATUS"; }
 
 # Play in TarnhalD switches to the debug level.
 start_game "$bin" "$scratch/debug_play.txt" TarnhalD
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/debug_play.txt"; fail "no second TarnhalD window"; }
 expect_pixel 594 390 is_bootup "debug Play: the boot-up window"
 click 400 378
@@ -99,13 +99,13 @@ expect_pixel 109 453 not_menu "debug Play: the menu hidden"
 xdotool mousemove --window "$window" 790 590
 expect_pixel 400 400 is_floor "debug Play: the arena's floor"
 press_key "$window" q
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "q after Play gave status $EXIT_STATUS"
 grep -q "^ 'Scene'\|scenes/enemy_test.cfo" "$scratch/debug_play.txt" || { cat "$scratch/debug_play.txt"; fail "no switch to scenes/enemy_test.cfo"; }
 
 # --- Tarnhal ---
 start_game "$bin" "$scratch/release.txt" Tarnhal
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
 expect_pixel 594 390 is_bootup "release: the boot-up window"
 click 400 378
@@ -113,7 +113,7 @@ expect_pixel 109 453 is_main "release: the main window"
 click 228 206 # play_button
 expect_pixel 109 453 not_menu "Play: the menu hidden"
 press_key "$window" F4
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "F4 after Play gave status $EXIT_STATUS"
 # The level's entity lines, or the loader naming the file while it is missing.
 grep -q "^ 'Scene'\|scenes/map.cfo" "$bin/stdout.txt" || { cat "$bin/stdout.txt"; fail "no switch to scenes/map.cfo"; }

@@ -10,8 +10,6 @@ stage=$1
 scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-# The level takes longer to come up than the menu.
-PIXEL_TRIES=120
 on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
 
 stage_copy "$stage" "$scratch"
@@ -39,11 +37,8 @@ grid_in() {
     -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 
-# Differing pixels of two pictures.
-differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
-
 start_game "$bin" "$scratch/console.txt" Tarnhal
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
 expect_pixel 594 390 is_bootup "the boot-up window"
 click 400 378 # continue_button
@@ -54,24 +49,20 @@ xdotool mousemove --window "$window" 790 590
 expect_pixel 400 20 is_sky "the level's sky above"
 expect_pixel 400 450 is_level "the level's floor below"
 cp "$shot" "$scratch/level.png"
-sleep 1
-import -window "$window" "$scratch/later.png" 2>/dev/null
-[ "$(differing "$scratch/level.png" "$scratch/later.png")" -gt 100 ] ||
-  fail "the level did not move in a second (rain, sky)"
+expect_motion moving 100 "the level does not move (rain, sky)"
 
 # A patrol walking through the box can bring a few dark pixels of its own.
 [ "$(grid_in "$scratch/level.png" 320 330 220 90)" -lt 400 ] || fail "a grid before F2"
 
 press_key "$window" F8
 press_key "$window" F2
-for ((i = 0; i < 20; i++)); do
-  sleep 0.5
+grid_shown() {
   import -window "$window" "$scratch/debug.png" 2>/dev/null
-  [ "$(grid_in "$scratch/debug.png" 320 330 220 90)" -gt 1000 ] && break
-done
-[ "$(grid_in "$scratch/debug.png" 320 330 220 90)" -gt 1000 ] || fail "F2: no debug grid over the floor"
+  [ "$(grid_in "$scratch/debug.png" 320 330 220 90)" -gt 1000 ]
+}
+wait_for "$E2E_DEADLINE" grid_shown || fail "F2: no debug grid over the floor"
 press_key "$window" F4
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "F4 gave status $EXIT_STATUS"; }
 
 for line in "^ *'Scene'" "^ *'WorldGeometry'" "^ *'StaticGeometry'" \

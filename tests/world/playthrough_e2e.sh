@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A short playthrough of the staged Tarnhal with real X input (autorepeat off):
 # the intro video, the menu, the town behind the briefing, Start with the HUD
-# and the minimap's enemy symbols, walking to the first health pack, turning
-# with the mouse, a pause that ignores keys, back to the menu, the level
-# again, and Exit. Every screenshot stays in the scratch folder for a person
-# to look at. Click points as in tests/gui/hud_e2e.sh.
+# and the minimap's enemy symbols, walking over the first health pack and
+# back (by position), which leaves the pack gone, turning with the mouse, a
+# pause that ignores keys, back to the menu, the level again, and Exit. Every
+# wait is for a state, never for a time. Every screenshot stays in the
+# scratch folder for a person to look at. Click points as in
+# tests/gui/hud_e2e.sh.
 set -uo pipefail
 stage=$1
 scratch=$2
@@ -44,25 +46,32 @@ key() {
 }
 positions() { grep -c "^pos: " "$out"; }
 last_position() { grep "^pos: " "$out" | tail -n1; }
-# Presses F5 and waits for its line; prints it.
+# Presses F5 and waits for its line; prints it, or "none".
 position() {
-  local before i
-  before=$(positions)
-  key F5
-  for ((i = 0; i < 20; i++)); do
-    [ "$(positions)" -gt "$before" ] && { last_position; return; }
-    sleep 0.25
-  done
-  echo "none"
+  key_answer "$out" F5 "^pos: " && last_position || echo "none"
 }
-hold() {
+# The y of the player's position, by F5.
+position_y() { position | sed -n 's/^pos: [^,]*,//p'; }
+# True when F5 puts the player's y at or past Y in direction OP (-le, -ge).
+walked_to() {
+  local y
+  y=$(position_y)
+  [ -n "$y" ] && awk -v y="$y" -v to="$2" -v op="$1" \
+    'BEGIN { exit !(op == "-le" ? y <= to : y >= to) }'
+}
+# Holds KEY until the player's y passes Y (OP as for walked_to); fails
+# naming WHAT after the deadline.
+walk() {
   xdotool keydown "$1"
-  sleep "$2"
+  wait_for "$E2E_DEADLINE" walked_to "$2" "$3"
+  local reached=$?
   xdotool keyup "$1"
+  [ "$reached" = 0 ] || fail "$4: the player is at $(last_position)"
 }
-# Light text pixels where the HUD's message line is drawn.
-message_pixels() {
-  convert "$1" -crop 400x50+200+475 +repage -fx "r>0.85&&g>0.85&&b>0.85" \
+# Dark red pixels of the health pack's cross ahead, where the view from
+# anywhere between the start and the north wall behind it shows the pack.
+pack_pixels() {
+  convert "$1" -crop 140x160+330+130 +repage -fx "r>g+0.15&&r>b+0.15" \
     -format "%[fx:int(mean*w*h+0.5)]" info:
 }
 # Yellow to red symbols inside the minimap's disc (centre 711, 84).
@@ -72,16 +81,12 @@ symbol_pixels() {
 }
 
 start_game "$bin" "$scratch/console.txt" Tarnhal
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
 xdotool mousemove --window "$window" 790 590
 # 1. The intro video plays.
 expect_pixel 594 390 is_bootup "the boot-up window"
-import -window "$window" "$scratch/1-video-a.png"
-sleep 0.6
-import -window "$window" "$scratch/1-video-b.png"
-moved=$(compare -metric AE "$scratch/1-video-a.png" "$scratch/1-video-b.png" null: 2>&1 | cut -d' ' -f1)
-[ "${moved:-0}" -gt 200 ] 2>/dev/null || fail "the video did not play: $moved pixels differ"
+expect_motion 1-video 200 "the video does not play"
 
 # 2. Continue, then Play: the town behind the briefing.
 click 400 378 # continue_button
@@ -97,51 +102,44 @@ click 298 261 # exit_intro_button
 expect_pixel 600 102 not_fill "Start: the briefing hidden"
 expect_pixel 86 16 is_green "Start: the stamina bar"
 expect_pixel 60 37 is_red "Start: the health bar"
-sleep 1
+# The first frames of play: enemy symbols on the minimap, the pack ahead (a
+# patrol may pass in front of it for a moment).
+start_view() {
+  import -window "$window" "$scratch/3-start.png" 2>/dev/null
+  [ "$(symbol_pixels "$scratch/3-start.png")" -gt 10 ] && [ "$(pack_pixels "$scratch/3-start.png")" -gt 500 ]
+}
+wait_for "$E2E_DEADLINE" start_view ||
+  fail "no enemy symbols on the minimap ($(symbol_pixels "$scratch/3-start.png")) or no pack ahead ($(pack_pixels "$scratch/3-start.png"))"
 keep 3-start
-[ "$(symbol_pixels "$scratch/3-start.png")" -gt 10 ] || fail "no enemy symbols on the minimap"
 
-# 4. Walk ahead to the health pack, which says so.
-first=$(position)
-[ "$first" != none ] || fail "F5 printed no position"
-xdotool keydown w
-found=0
-# Game time runs slower than the clock on a loaded machine (long frames are
-# cut to 0.1 s of physics): keep walking up to 15 s, stopping at the message.
-for ((i = 0; i < 60; i++)); do
-  sleep 0.25
-  import -window "$window" "$scratch/4-walk.png" 2>/dev/null
-  [ "$(message_pixels "$scratch/4-walk.png")" -gt 30 ] && { found=1; break; }
-done
-xdotool keyup w
+# 4. The health pack ahead at (900, 700): walk over it and back to the start,
+# (900, 900), by position; the pack is no longer there.
+[ "$(position)" = "pos: 900,900" ] || fail "the player does not start at 900,900: $(last_position)"
+walk w -le 690 "walking ahead over the health pack"
 keep 4-walk
-# The pickup itself happens every time, but its message is bright enough for
-# message_pixels only for about 0.3 s, while one import and count takes 0.7 s
-# and more on a loaded machine: a missed message is a note, not a failure,
-# and the position check below still proves the walk.
-[ "$found" = 1 ] || echo "NOTE: no pickup message while walking ahead"
-sleep 0.5
-second=$(position)
-[ "$second" != none ] && [ "$second" != "$first" ] || fail "w did not move the player: $first, $second"
+walk s -ge 890 "walking back to the start"
+keep 4-back
+[ "$(pack_pixels "$scratch/4-back.png")" -lt 20 ] || fail "the health pack is still there"
 
 # 5. The mouse turns the view.
 import -window "$window" "$scratch/5-before-turn.png"
-xdotool mousemove_relative -- 120 0
-sleep 0.5
-xdotool mousemove_relative -- 120 0
-sleep 0.5
-keep 5-turned
-turned=$(compare -metric AE "$scratch/5-before-turn.png" "$scratch/5-turned.png" null: 2>&1 | cut -d' ' -f1)
-[ "${turned:-0}" -gt 20000 ] 2>/dev/null || fail "the mouse did not turn the view: $turned pixels differ"
+xdotool mousemove_relative -- 60 0
+turned() {
+  import -window "$window" "$scratch/5-turned.png" 2>/dev/null
+  [ "$(differ "$scratch/5-before-turn.png" "$scratch/5-turned.png")" -gt 20000 ]
+}
+wait_for "$E2E_DEADLINE" turned || fail "the mouse did not turn the view"
 
-# 6. Paused, the player ignores keys, F5 included.
+# 6. Paused, the player ignores keys, F5 included. F8, answered by the world
+# geometry even while paused, shows when the keys before it were handled.
 before=$(position)
 key Escape
 expect_pixel 600 102 is_fill "Escape: the pause window"
 count=$(positions)
-hold w 1
+xdotool keydown w
 key F5
-sleep 0.5
+key_answer "$out" F8 " d:[0-9]* t:" || fail "F8 printed no statistics while paused"
+xdotool keyup w
 [ "$(positions)" = "$count" ] || fail "F5 answered while paused"
 keep 6-paused
 key Escape
@@ -163,7 +161,7 @@ keep 7-again
 click 501 261 # exit_level_button
 expect_pixel 109 453 is_main "Leave level again: the menu"
 click 228 394 # exit_button
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "Exit gave status $EXIT_STATUS"; }
 
 for line in "^==================== Build ABT ======================\$" "^output: data/map.abt\$" \
