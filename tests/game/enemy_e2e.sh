@@ -27,13 +27,18 @@ for key in "r_particle_rain=0;" 'require="scenes/enemy_e2e.cfo";'; do
 done
 xset r off
 
-# Pixels of the enemy's blue uniform in a box "X Y W H" of the last shot; the
+# Pixels of the enemy's blue uniform in each box "X Y W H" of the last shot,
+# in one run of convert (a loaded machine starts processes slowly); the
 # player, the shadow and the grey clear colour have none.
 blue_in() {
-  local x y w h
-  read -r x y w h <<<"$1"
-  convert "$shot" -crop "${w}x$h+$x+$y" +repage -fx 'b>0.25&&b>r+0.15&&b>g+0.1' \
-    -format "%[fx:int(mean*w*h+0.5)]" info:
+  local box x y w h args=()
+  for box in "$@"; do
+    read -r x y w h <<<"$box"
+    args+=(\( mpr:shot -crop "${w}x$h+$x+$y" +repage -fx 'b>0.25&&b>r+0.15&&b>g+0.1'
+      -format "%[fx:int(mean*w*h+0.5)] " -write info:- \))
+  done
+  # shellcheck disable=SC2046
+  echo $(convert "$shot" -write mpr:shot +delete "${args[@]}" null:)
 }
 # Places in the 800 x 600 picture, from the fixed camera over (310, 290).
 first_box="375 175 80 80"   # the first waypoint, (320, 360)
@@ -44,15 +49,16 @@ player_box="227 360 100 90" # the player at (200, 200)
 # AWAY1, AWAY2; fails naming WHAT after the deadline.
 expect_enemy() {
   local what=$1 at=$2 away1=$3 away2=$4
+  local counts
   enemy_there() {
     import -window "$window" "$shot" 2>/dev/null
-    [ "$(blue_in "$at")" -gt 100 ] && [ "$(blue_in "$away1")" -lt 10 ] &&
-      [ "$(blue_in "$away2")" -lt 10 ]
+    read -r -a counts <<<"$(blue_in "$at" "$away1" "$away2")"
+    [ "${counts[0]:-0}" -gt 100 ] && [ "${counts[1]:-0}" -lt 10 ] && [ "${counts[2]:-0}" -lt 10 ]
   }
   wait_for "$E2E_DEADLINE" enemy_there && return
   cp "$shot" "$scratch/failed.png"
   tail -n 20 "$out"
-  fail "$what: blue pixels $(blue_in "$at") at $at, $(blue_in "$away1") at $away1, $(blue_in "$away2") at $away2"
+  fail "$what: blue pixels ${counts[0]} at $at, ${counts[1]} at $away1, ${counts[2]} at $away2"
 }
 
 pos_lines() { grep -c '^pos: ' "$out"; }
