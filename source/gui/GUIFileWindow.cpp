@@ -9,6 +9,8 @@
 #include "gui/GUIList.h"
 #include "gui/WidgetDrawing.h"
 
+#include <vector>
+
 const char* const GUIFileWindow::FontFile = "resources/fonts/tahoma.glf";
 
 namespace {
@@ -71,14 +73,25 @@ void GUIFileWindow::RefreshListing()
 {
     if (mFileList == nullptr)
         return;
-    mFileList->Clear();
+    // Folders in the reverse of the file system's order, then the files in
+    // its order; collected first so that a large folder lists in one pass.
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
     for (const std::string& name : VirtualFileSystem::EnumerateFiles(mCurrentDir)) {
-        if (VirtualFileSystem::IsDirectory(mCurrentDir + name))
-            mFileList->InsertItemFront(name + "/");
-        else
-            mFileList->AddItem(name);
+        const std::string path = mCurrentDir + name;
+        if (VirtualFileSystem::IsDirectory(path))
+            folders.push_back(name + "/");
+        else if (VirtualFileSystem::Exists(path))
+            files.push_back(name);
+        // Anything else is a name the file system will not open (a ":" in
+        // it, say): a row that could be neither entered nor chosen.
     }
-    mFileList->InsertItemFront(UpRow);
+    mFileList->Clear();
+    mFileList->AddItem(UpRow);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        mFileList->AddItem(*it);
+    for (const std::string& name : files)
+        mFileList->AddItem(name);
 }
 
 std::string GUIFileWindow::ParentFolder(const std::string& path)
