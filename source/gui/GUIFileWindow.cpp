@@ -77,14 +77,15 @@ void GUIFileWindow::RefreshListing()
     // its order; collected first so that a large folder lists in one pass.
     std::vector<std::string> folders;
     std::vector<std::string> files;
+    // One type query per name. Anything but a folder or a plain file is a
+    // name the file system will not open (a ":" in it, a link): a row that
+    // could be neither entered nor chosen.
     for (const std::string& name : VirtualFileSystem::EnumerateFiles(mCurrentDir)) {
-        const std::string path = mCurrentDir + name;
-        if (VirtualFileSystem::IsDirectory(path))
-            folders.push_back(name + "/");
-        else if (VirtualFileSystem::Exists(path))
-            files.push_back(name);
-        // Anything else is a name the file system will not open (a ":" in
-        // it, say): a row that could be neither entered nor chosen.
+        switch (VirtualFileSystem::GetFileType(mCurrentDir + name)) {
+        case VirtualFileSystem::FileDirectory: folders.push_back(name + "/"); break;
+        case VirtualFileSystem::FileRegular: files.push_back(name); break;
+        default: break;
+        }
     }
     mFileList->Clear();
     mFileList->AddItem(UpRow);
