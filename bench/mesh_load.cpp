@@ -1,8 +1,10 @@
 // Loading a static mesh from VXS text in memory to arrays ready to draw,
 // beside parsing the same text as a CFO document alone: the reader and the
-// flattening must not cost more than the parse they follow.
+// flattening must not cost more than the parse they follow. And the OBJ
+// reader on one long line, which must stay linear.
 #include "core/CfoDocument.h"
 #include "render/Mesh.h"
+#include "render/MeshData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,8 +101,38 @@ void BM_VxsToArrays(benchmark::State& state)
     Report(state, text);
 }
 
+// An OBJ text of about 10 MB on one line: 200,000 "v" records and their
+// texture coordinates and normals, then faces, blank-separated. Each record
+// must cost its own length, not the rest of the line.
+std::string MakeOneLineObj()
+{
+    std::string text;
+    char record[96];
+    for (int i = 0; i < 200000; ++i) {
+        std::snprintf(record, sizeof record, "v %d.25 %d.5 0.125 vt 0.5 0.25 vn 0 0 1 ", i % 977,
+                      i % 313);
+        text += record;
+        if (i % 3 == 2)
+            text += "f -3/-3/-3 -2/-2/-2 -1/-1/-1 ";
+    }
+    return text;
 }
 
+void BM_ReadOneLineObj(benchmark::State& state)
+{
+    const std::string text = MakeOneLineObj();
+    for (auto _ : state) {
+        MeshData data;
+        if (!data.ReadOBJ(text.data(), text.size(), "bench.obj"))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(data.positions.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+}
+
+BENCHMARK(BM_ReadOneLineObj)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ParseVxsText)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LoadVxs)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_VxsToArrays)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -23,7 +23,7 @@ const std::string& ScratchFolder()
         const std::string path = "/tmp/tarnhal_fuzz_video_" + std::to_string(getpid());
         std::system(("mkdir -p " + path).c_str());
         VirtualFileSystem::AddToSearchPath(path);
-        // Frames above the texture limit print a line each time.
+        // Refused frames print a line each time.
         if (std::freopen("/dev/null", "w", stdout) == nullptr)
             std::perror("stdout");
         return path;
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(file);
 
     FakeVideoSink sink;
-    sink.maxSide = 1024;
+    // A generous texture limit: the stream's own bounds must stop large frames.
+    sink.maxSide = 16384;
     {
         VideoStream stream(&sink);
         const bool opened = stream.Open("clip.m1v", 3);

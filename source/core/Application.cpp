@@ -218,6 +218,10 @@ bool Application::Start(int argc, char** argv)
     }
     mSceneManager->ParseScene(sceneNode, mSceneManager.get());
     mSceneManager->RegisterScene(mSceneManager.get());
+    // Without the menu the window stays an empty grey; say why before it does.
+    if (mSceneManager->FindEntity("MainGUILayer") == nullptr)
+        std::cout << "No menu: the scene tree has no 'MainGUILayer' (its start scene gave no GUI)"
+                  << std::endl;
     mSceneManager->Post(new ResumeGameEvent(false));
     mDocument.reset();
     PrintRule();

@@ -80,6 +80,12 @@ public:
         return found->second->Create();
     }
 
+    // Whether a creator is registered under name.
+    bool Has(const std::string& name) const
+    {
+        return std::find_if(mTable.begin(), mTable.end(), NameEquals(name)) != mTable.end();
+    }
+
     // Appends (name, creator), taking ownership of creator; null is ignored.
     void Add(std::string name, CreatorBase<Product>* creator)
     {

@@ -166,6 +166,10 @@ private:
     void DeletePending(Entity* entity);
     void DeleteEntity(Entity* entity, Entity* parent);
     void SwitchScene();
+    // False, with one line naming the file, for a document that is no level:
+    // it holds the game's settings, entities by the names of ones already
+    // loaded outside "game_scene" (the GUI layers), or no entity at all.
+    bool IsLevel(CfoNode* document, const std::string& fileName);
 
     ResourceHandle<TextureDDS> mCursorTexture;
     RenderQueue mRenderQueue;

@@ -123,7 +123,7 @@ void SceneManager::SwitchScene()
     // A file that cannot be read or parsed leaves the current scene playing;
     // the loader has said why.
     CfoDocument document;
-    if (!document.Load(fileName))
+    if (!document.Load(fileName) || !IsLevel(&document, fileName))
         return;
 
     StopAllSounds();
@@ -139,7 +139,9 @@ void SceneManager::SwitchScene()
     }
 
     // The scene file counts as being included, so one that requires itself
-    // is not read twice.
+    // is not read twice; its requires get a budget of their own.
+    mRequireReads = 0;
+    mRequireLimitReported = false;
     mRequireStack.push_back(fileName);
     ParseScene(&document, this);
     mRequireStack.pop_back();
@@ -151,4 +153,52 @@ void SceneManager::SwitchScene()
     } else {
         std::cout << "SceneManager::CleanUpObjects Scene object not found" << std::endl;
     }
+}
+
+bool SceneManager::IsLevel(CfoNode* document, const std::string& fileName)
+{
+    std::map<const Entity*, Entity*> parents;
+    CollectTree(this, parents);
+    const Entity* level = FindEntity("game_scene");
+    // Whether an entity of that name lives outside the level being replaced.
+    auto loadedOutsideLevel = [&](const std::string& name) {
+        for (const auto& entry : parents) {
+            if (entry.first->GetName() != name)
+                continue;
+            const Entity* e = entry.first;
+            while (e != nullptr && e != level && e != this) {
+                auto up = parents.find(e);
+                e = up != parents.end() ? up->second : nullptr;
+            }
+            if (level == nullptr || e != level)
+                return true;
+        }
+        return false;
+    };
+
+    bool holdsEntities = false;
+    for (CfoNode* child = document->FirstChild(); child; child = child->NextSibling()) {
+        const std::string& type = child->GetName();
+        if (type == "SceneManager" || type == "Window") {
+            std::cout << "Skipping scene '" << fileName << "': it holds the game's settings"
+                      << std::endl;
+            return false;
+        }
+        if (type == "require")
+            holdsEntities = true;
+        if (!mEntityFactory.Has(type))
+            continue;
+        holdsEntities = true;
+        std::string name;
+        if (child->ReadString("name", &name) && !name.empty() && loadedOutsideLevel(name)) {
+            std::cout << "Skipping scene '" << fileName << "': its '" << name
+                      << "' is already loaded" << std::endl;
+            return false;
+        }
+    }
+    if (!holdsEntities) {
+        std::cout << "Skipping scene '" << fileName << "': it holds no entity" << std::endl;
+        return false;
+    }
+    return true;
 }

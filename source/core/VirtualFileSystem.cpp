@@ -46,6 +46,9 @@ bool VirtualFileSystem::IsDirectory(const std::string& path)
 std::vector<std::string> VirtualFileSystem::EnumerateFiles(const std::string& path)
 {
     std::vector<std::string> names;
+    // Before start-up the file system has no allocator to free a list with.
+    if (!PHYSFS_isInit())
+        return names;
     char** list = PHYSFS_enumerateFiles(path.c_str());
     if (list == nullptr)
         return names;

@@ -111,7 +111,7 @@ bool CustomGuiLayer::OnGUIEvent(GUIEvent* event)
 
     const std::string& sender = event->sender;
     if (sender == "load_button") {
-        SetVisible(false);
+        EnterLevel();
     } else if (sender == "open_editor_button") {
         Entity* editor = FindEntity("editor_window");
         if (editor != nullptr)
@@ -119,12 +119,20 @@ bool CustomGuiLayer::OnGUIEvent(GUIEvent* event)
     } else if (sender == "exit_button") {
         return false;
     } else if (sender == "load_scene_button") {
+        // The dialog and the credits share a place on screen; a click there
+        // must reach one of them only.
+        Entity* credits = FindEntity("credits_window");
+        if (credits != nullptr && credits->IsVisible()) {
+            credits->SetVisible(false);
+            ShowMainButtons(true);
+        }
         Show("file_open_scene", true);
     } else if (sender == "delete_button") {
         Entity* player = FindEntity("main_player");
         if (player != nullptr)
             Post(new DeleteEntityEvent(player));
     } else if (sender == "credits_button") {
+        Show("file_open_scene", false);
         Show("credits_window", true);
         ShowMainButtons(false);
     } else if (sender == "credits_close_button") {
@@ -147,6 +155,19 @@ void CustomGuiLayer::Play()
     Entity* intro = FindEntity("intro_window");
     if (intro == nullptr || !intro->IsVisible())
         Post(new ResumeGameEvent(true));
+    SetVisible(false);
+}
+
+void CustomGuiLayer::EnterLevel()
+{
+    // Without a level there is nothing to enter but the empty world.
+    if (FindEntity("game_scene") != nullptr) {
+        Show("GameGUILayer", true);
+        mCursor->SetVisible(true);
+        Entity* intro = FindEntity("intro_window");
+        if (intro == nullptr || !intro->IsVisible())
+            Post(new ResumeGameEvent(true));
+    }
     SetVisible(false);
 }
 

@@ -73,6 +73,9 @@ private:
     void Show(const std::string& name, bool visible) const;
     void ShowMainButtons(bool visible) const;
     void Play();
+    // Hides the menu; with a level loaded (one opened through the dialog),
+    // also brings up the HUD as Play does, without loading anything.
+    void EnterLevel();
 
     int mWidth;
     int mHeight;

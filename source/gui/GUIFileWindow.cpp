@@ -9,6 +9,8 @@
 #include "gui/GUIList.h"
 #include "gui/WidgetDrawing.h"
 
+#include <vector>
+
 const char* const GUIFileWindow::FontFile = "resources/fonts/tahoma.glf";
 
 namespace {
@@ -71,14 +73,26 @@ void GUIFileWindow::RefreshListing()
 {
     if (mFileList == nullptr)
         return;
-    mFileList->Clear();
+    // Folders in the reverse of the file system's order, then the files in
+    // its order; collected first so that a large folder lists in one pass.
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    // One type query per name. Anything but a folder or a plain file is a
+    // name the file system will not open (a ":" in it, a link): a row that
+    // could be neither entered nor chosen.
     for (const std::string& name : VirtualFileSystem::EnumerateFiles(mCurrentDir)) {
-        if (VirtualFileSystem::IsDirectory(mCurrentDir + name))
-            mFileList->InsertItemFront(name + "/");
-        else
-            mFileList->AddItem(name);
+        switch (VirtualFileSystem::GetFileType(mCurrentDir + name)) {
+        case VirtualFileSystem::FileDirectory: folders.push_back(name + "/"); break;
+        case VirtualFileSystem::FileRegular: files.push_back(name); break;
+        default: break;
+        }
     }
-    mFileList->InsertItemFront(UpRow);
+    mFileList->Clear();
+    mFileList->AddItem(UpRow);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        mFileList->AddItem(*it);
+    for (const std::string& name : files)
+        mFileList->AddItem(name);
 }
 
 std::string GUIFileWindow::ParentFolder(const std::string& path)

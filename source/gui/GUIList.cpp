@@ -76,8 +76,14 @@ bool GUIList::OnInputEvent(InputEvent* event)
 {
     if (!IsVisible())
         return true;
+    const bool wheel = (event->IsButtonDown() || event->IsButtonUp()) &&
+                       (event->GetButton() == WheelUp || event->GetButton() == WheelDown);
     if (event->IsMouseMotion()) {
         OnMotion(event->position);
+    } else if (wheel) {
+        // A notch comes as a press and a release; the press scrolls.
+        if (event->IsButtonDown())
+            OnWheel(event->GetButton());
     } else if (event->IsButtonDown()) {
         mButtonHeld = true;
     } else if (event->IsButtonUp()) {
@@ -87,8 +93,32 @@ bool GUIList::OnInputEvent(InputEvent* event)
     return true;
 }
 
+void GUIList::OnWheel(int button)
+{
+    if (!mMouseInside || mMaxScroll <= 0)
+        return;
+    mScroll += button == WheelUp ? -RowHeight : RowHeight;
+    if (mScroll > mMaxScroll)
+        mScroll = mMaxScroll;
+    if (mScroll < 0)
+        mScroll = 0;
+    // The rows moved under a pointer that stayed.
+    OnMotion(mPointer);
+}
+
+void GUIList::VisibleRows(size_t* first, size_t* last) const
+{
+    const int top = mScroll > 0 ? mScroll : 0;
+    // One row more above: a highlight reaches two units into the next row.
+    const size_t from = static_cast<size_t>(top / RowHeight > 0 ? top / RowHeight - 1 : 0);
+    const size_t to = static_cast<size_t>((top + static_cast<int>(mSize.y)) / RowHeight + 2);
+    *first = from < mItems.size() ? from : mItems.size();
+    *last = to < mItems.size() ? to : mItems.size();
+}
+
 void GUIList::OnMotion(const KVector2& p)
 {
+    mPointer = p;
     if (!HitTest(p)) {
         mMouseInside = false;
         mHoveredButton = -1;
@@ -109,7 +139,10 @@ void GUIList::OnMotion(const KVector2& p)
     }
     mHoveredButton = -1;
     const float rowTop = top - static_cast<float>(mScroll);
-    for (size_t i = 0; i < mItems.size(); ++i) {
+    size_t first = 0;
+    size_t last = 0;
+    VisibleRows(&first, &last);
+    for (size_t i = first; i < last; ++i) {
         const float from = rowTop + RowHeight * static_cast<float>(i);
         if (from < p.y && p.y < from + RowHeight) {
             mHoveredRow = static_cast<int>(i);
@@ -206,7 +239,10 @@ void GUIList::DrawRows() const
 {
     const float halfWidth = mSize.x / 2.0f;
     FontResource* font = mFont.Get();
-    for (size_t i = 0; i < mItems.size(); ++i) {
+    size_t first = 0;
+    size_t last = 0;
+    VisibleRows(&first, &last);
+    for (size_t i = first; i < last; ++i) {
         const float rowY = -mSize.y / 2.0f - static_cast<float>(mScroll) +
                            static_cast<float>(RowHeight) * static_cast<float>(i);
         if (static_cast<int>(i) == mHoveredRow) {

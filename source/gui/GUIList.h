@@ -23,7 +23,10 @@ struct ScissorBox
 // A scrolling list of text rows with an up and a down scroll button in its
 // right column. The row under the pointer is highlighted; releasing any mouse
 // button over a row posts GUIListEvent(name, row, text) to everyone. Holding
-// a button on a scroll button scrolls one unit per frame.
+// a button on a scroll button scrolls one unit per frame. The wheel (buttons
+// 4 and 5) neither clicks nor holds: each notch over the list scrolls it one
+// row. Only the rows in sight are hit-tested and drawn, so long lists cost
+// no more per frame than short ones.
 class GUIList : public GUIElement, public EventListener
 {
 public:
@@ -33,6 +36,9 @@ public:
     static const int RowHeight = 13;
     static const int ScrollButtonSize = 15;
     static const int TextInset = 5;
+    // SDL's mouse buttons for one notch of the wheel.
+    static const int WheelUp = 4;
+    static const int WheelDown = 5;
     // The rows' font, whatever the node says.
     static const char* const FontFile;
     // Up, down, up while hovered, down while hovered.
@@ -89,6 +95,9 @@ public:
 private:
     void OnMotion(const KVector2& p);
     void OnRelease();
+    void OnWheel(int button);
+    // The rows [first, last) that lie at least partly inside the list.
+    void VisibleRows(size_t* first, size_t* last) const;
     void DrawRows() const;
     void DrawScrollColumn() const;
 
@@ -102,6 +111,7 @@ private:
     ResourceHandle<TextureDDS> mButtonTextures[4];
     ResourceHandle<FontResource> mFont;
     bool mMouseInside;
+    KVector2 mPointer; // the last motion's position, for a hover after a scroll
 };
 
 #endif

@@ -17,3 +17,13 @@ void ShaderContext::Adopt(ShaderProgram* program)
 {
     mPrograms.emplace_back(program);
 }
+
+void ShaderContext::Destroy(ShaderProgram* program)
+{
+    for (auto it = mPrograms.begin(); it != mPrograms.end(); ++it) {
+        if (it->get() == program) {
+            mPrograms.erase(it);
+            return;
+        }
+    }
+}

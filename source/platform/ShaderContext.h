@@ -21,6 +21,9 @@ public:
 
     // Takes ownership of a program made in this context (ShaderProgram::Create).
     void Adopt(ShaderProgram* program);
+    // Deletes a program of this context (not its GL object); one made
+    // elsewhere is left alone.
+    void Destroy(ShaderProgram* program);
     int GetProgramCount() const { return static_cast<int>(mPrograms.size()); }
 
 private:

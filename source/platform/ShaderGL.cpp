@@ -18,6 +18,7 @@ namespace {
 struct ProgramCalls
 {
     PFNGLGENPROGRAMSARBPROC GenPrograms = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC DeletePrograms = nullptr;
     PFNGLBINDPROGRAMARBPROC BindProgram = nullptr;
     PFNGLPROGRAMSTRINGARBPROC ProgramString = nullptr;
     PFNGLGETPROGRAMIVARBPROC GetProgramiv = nullptr;
@@ -38,6 +39,7 @@ bool LoadCalls(ShaderProfile profile)
     if (!ShaderRuntime::IsProfileSupported(profile))
         return false;
     Lookup(calls.GenPrograms, "glGenProgramsARB");
+    Lookup(calls.DeletePrograms, "glDeleteProgramsARB");
     Lookup(calls.BindProgram, "glBindProgramARB");
     Lookup(calls.ProgramString, "glProgramStringARB");
     Lookup(calls.GetProgramiv, "glGetProgramivARB");
@@ -46,8 +48,8 @@ bool LoadCalls(ShaderProfile profile)
     std::string extensions = list ? list : "";
     if ((" " + extensions + " ").find(" GL_ARB_multitexture ") != std::string::npos)
         Lookup(calls.ActiveTexture, "glActiveTextureARB");
-    return calls.GenPrograms && calls.BindProgram && calls.ProgramString && calls.GetProgramiv &&
-           calls.ProgramLocalParameter4fv;
+    return calls.GenPrograms && calls.DeletePrograms && calls.BindProgram && calls.ProgramString &&
+           calls.GetProgramiv && calls.ProgramLocalParameter4fv;
 }
 
 bool Loaded(const ShaderProgram* program)
@@ -171,11 +173,22 @@ bool ShaderGL::LoadProgram(ShaderProgram* program)
         const char* text = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
         ShaderRuntime::ReportError(SHADER_COMPILE_ERROR,
                                    "(" + std::to_string(position) + ") : " + (text ? text : ""));
+        // Nothing will ever bind this name again.
+        calls.DeletePrograms(1, &name);
         program->SetName(0);
         return false;
     }
     program->SetName(name);
     return true;
+}
+
+void ShaderGL::DeleteProgram(ShaderProgram* program)
+{
+    if (program == nullptr || program->GetName() == 0 || calls.DeletePrograms == nullptr)
+        return;
+    const GLuint name = program->GetName();
+    calls.DeletePrograms(1, &name);
+    program->SetName(0);
 }
 
 bool ShaderGL::IsProgramLoaded(const ShaderProgram* program)

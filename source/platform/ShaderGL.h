@@ -34,9 +34,12 @@ class ShaderGL
 {
 public:
     // Hands the program text to GL. False, with GL's error position and text
-    // reported, when GL refuses it or the profile's extension is missing.
+    // reported, when GL refuses it (its GL object is then deleted) or the
+    // profile's extension is missing.
     static bool LoadProgram(ShaderProgram* program);
     static bool IsProgramLoaded(const ShaderProgram* program);
+    // Deletes the program's GL object; the program is no longer loaded.
+    static void DeleteProgram(ShaderProgram* program);
     static void BindProgram(ShaderProgram* program);
 
     // Enables (disables) GL_VERTEX_PROGRAM_ARB or GL_FRAGMENT_PROGRAM_ARB; a

@@ -20,7 +20,7 @@ class ShaderProgram
 {
 public:
     // Makes a program in `context`, which owns it (it lives until the context
-    // is deleted). Needs no GL. Null, with the error reported through the
+    // destroys it or is deleted). Needs no GL. Null, with the error reported through the
     // runtime's callback, when the context or profile is invalid, the text has
     // no program header, or it has no entry of that name for that profile.
     static ShaderProgram* Create(ShaderContext* context, const std::string& source,

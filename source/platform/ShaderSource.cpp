@@ -120,6 +120,8 @@ bool ShaderSource::Parse(const char* text, std::size_t length)
             if (end == std::string::npos)
                 end = source.size();
             ReadComment(source.substr(i + 1, end - i - 1));
+            // The comment and its line end part the words around it.
+            statement += ' ';
             i = end;
         } else if (c == ';') {
             Tokenize(statement, tokens);

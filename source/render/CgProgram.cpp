@@ -1,6 +1,7 @@
 #include "render/CgProgram.h"
 
 #include "core/VirtualFile.h"
+#include "platform/ShaderContext.h"
 #include "platform/ShaderProgram.h"
 #include "render/CgRuntime.h"
 
@@ -10,7 +11,8 @@ bool CgProgram::sVertexMode = true;
 
 CgProgram::CgProgram() : mProgram(nullptr) {}
 
-// The program stays with the shader context.
+// Without Unload the program stays with the shader context, which deletes it
+// at the end; the GL context may be gone by now.
 CgProgram::~CgProgram() = default;
 
 void CgProgram::SetVertexMode(bool vertexMode)
@@ -35,10 +37,15 @@ bool CgProgram::LoadFromFile(std::string fileName, std::string entry, ShaderProf
     // The byte count, not a terminator, ends the text: a NUL inside the file
     // stays part of it (and GL refuses it).
     std::string source;
-    if (!VirtualFile::ReadWhole(fileName, source) || !ShaderRuntime::IsContext(CgContext))
+    if (!ReadWhole(fileName, source))
         return false;
+    if (!ShaderRuntime::IsContext(CgContext)) {
+        SetLoadError("no shader context");
+        return false;
+    }
     mProgram = ShaderProgram::Create(CgContext, source, *profile, entry);
     if (mProgram == nullptr) {
+        SetLoadError("not a " + entry + " the shader runtime can make");
         std::cout << "Failed to load Cg program: " << static_cast<const void*>(mProgram)
                   << std::endl;
         return false;
@@ -46,7 +53,22 @@ bool CgProgram::LoadFromFile(std::string fileName, std::string entry, ShaderProf
     if (!mProgram->IsCompiled())
         mProgram->Compile();
     ShaderGL::LoadProgram(mProgram);
-    return ShaderGL::IsProgramLoaded(mProgram);
+    if (ShaderGL::IsProgramLoaded(mProgram))
+        return true;
+    // The manager deletes a failed resource without unloading it.
+    Unload();
+    SetLoadError("GL refused the program");
+    return false;
+}
+
+void CgProgram::Unload()
+{
+    if (mProgram == nullptr)
+        return;
+    ShaderGL::DeleteProgram(mProgram);
+    if (ShaderRuntime::IsContext(CgContext))
+        CgContext->Destroy(mProgram);
+    mProgram = nullptr;
 }
 
 ShaderParameter* CgProgram::Find(const std::string& name) const

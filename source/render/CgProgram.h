@@ -13,8 +13,9 @@ class ShaderProgram;
 // A vertex or fragment program loaded from a shader file and shared by file
 // name through the ResourceManager. The kind a fresh load compiles is chosen
 // by the class's vertex mode. The program object belongs to the shader
-// context and outlives this resource. The default object holds no program;
-// everything done through it is ignored.
+// context; Unload (the last handle's release) deletes it and its GL object,
+// so a level loaded again compiles afresh instead of piling up programs. The
+// default object holds no program; everything done through it is ignored.
 //
 // Parameters are looked up by name at every call. A name the program does not
 // declare is ignored.
@@ -31,11 +32,14 @@ public:
 
     // Compiles the named file for the profile of the vertex mode.
     bool Load(std::string fileName) override;
+    // Deletes the program and its GL object; needs the GL context.
+    void Unload() override;
     // Reads the file through the virtual file system, creates, compiles and
     // loads the program. False without a message for a missing or empty file
     // or no shader context; the runtime reports a refused program through its
     // callback, and a program that cannot be created also prints
-    // "Failed to load Cg program: " with the null handle.
+    // "Failed to load Cg program: " with the null handle. A program that was
+    // made but did not load is deleted again.
     bool LoadFromFile(std::string fileName, std::string entry, ShaderProfile* profile);
 
     void Bind();

@@ -1,5 +1,6 @@
 #include "render/FontResource.h"
 
+#include "core/VirtualFileSystem.h"
 #include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 
@@ -18,6 +19,8 @@ bool FontResource::Load(std::string fileName)
     // An empty font (from a missing or empty file) holds no texture.
     if (mFont.GetTexture() < 0)
         Unload();
+    if (!loaded && VirtualFileSystem::Exists(fileName))
+        SetLoadError("not a GLF font");
     return loaded;
 }
 

@@ -25,8 +25,22 @@ bool Mesh::Load(std::string fileName)
     return true;
 }
 
+void Mesh::Clear()
+{
+    mData.reset();
+    mIndexCount = 0;
+    mIndices.clear();
+    mWideIndices.clear();
+    mPositions.clear();
+    mTexCoords.clear();
+    mNormals.clear();
+    mColours.clear();
+    mHasColours = false;
+}
+
 bool Mesh::LoadVXS(std::string fileName)
 {
+    Clear();
     CfoDocument document;
     if (!document.Load(fileName))
         return false;
@@ -35,6 +49,7 @@ bool Mesh::LoadVXS(std::string fileName)
 
 bool Mesh::ReadVXS(const CfoNode& document, const std::string& fileName)
 {
+    Clear();
     mData.reset(new MeshData());
     if (!mData->ReadVXS(document, fileName)) {
         mData.reset();
@@ -46,6 +61,7 @@ bool Mesh::ReadVXS(const CfoNode& document, const std::string& fileName)
 
 bool Mesh::LoadOBJ(std::string fileName)
 {
+    Clear();
     std::string text;
     if (!VirtualFile::ReadWhole(fileName, text))
         return false;

@@ -28,8 +28,9 @@ public:
     // mesh. False when the reader fails.
     bool Load(std::string fileName) override;
 
-    // Each reads its file into a new load-time record (replacing an older
-    // one) and leaves it there. False, with the reader's line, on failure.
+    // Each first forgets everything read before (record, arrays, colour
+    // flag), then reads its file into a new load-time record and leaves it
+    // there. False, with the reader's line, on failure.
     bool LoadVXS(std::string fileName);
     bool LoadOBJ(std::string fileName);
     // LoadVXS on a document already parsed (`fileName` names it in messages).
@@ -65,6 +66,8 @@ public:
     const std::vector<KVector3>& GetColours() const { return mColours; }
 
 private:
+    void Clear();
+
     std::unique_ptr<MeshData> mData;
     unsigned int mIndexCount;
     std::vector<std::uint16_t> mIndices;

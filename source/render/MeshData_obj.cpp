@@ -1,6 +1,8 @@
 #include "render/MeshData.h"
 
-#include <cstdio>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -24,6 +26,55 @@ std::size_t SkipBlanks(const std::string& text, std::size_t at)
     return at;
 }
 
+const char* SkipSpace(const char* p, const char* stop)
+{
+    while (p < stop && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    return p;
+}
+
+// Up to `count` numbers read as "%f %f %f" would read them from the line
+// that starts at p and ends at stop, in place: records of a long line must not
+// each copy the rest of it. No number runs over a line end, so strtof never
+// reads past stop. Returns how many were read.
+int ReadFloats(const char* p, const char* stop, float* out, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        p = SkipSpace(p, stop);
+        if (p >= stop)
+            return k;
+        char* after = nullptr;
+        const float value = std::strtof(p, &after);
+        if (after == p)
+            return k;
+        out[k] = value;
+        p = after;
+    }
+    return count;
+}
+
+// Nine indices read as "%d/%d/%d %d/%d/%d %d/%d/%d" would read them.
+bool ReadFaceIndices(const char* p, const char* stop, int* out)
+{
+    for (int k = 0; k < 9; ++k) {
+        p = SkipSpace(p, stop);
+        if (p >= stop)
+            return false;
+        char* after = nullptr;
+        const long value = std::strtol(p, &after, 10);
+        if (after == p)
+            return false;
+        out[k] = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+        p = after;
+        if (k % 3 != 2) {
+            if (p >= stop || *p != '/')
+                return false;
+            ++p;
+        }
+    }
+    return true;
+}
+
 }
 
 // A character scan: every "v " / "vn" / "vt" / "f " anywhere in the text is
@@ -38,31 +89,38 @@ bool MeshData::ReadOBJ(const char* data, std::size_t length, const std::string& 
     bool normalsSeen = false;
     int skippedFaces = 0;
 
+    const char* const base = text.c_str();
+    // The end of the line that holds i, found once per line.
+    std::size_t lineEnd = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (i >= lineEnd || i == 0) {
+            lineEnd = text.find('\n', i);
+            if (lineEnd == std::string::npos)
+                lineEnd = text.size();
+        }
+        const char* const stop = base + lineEnd;
         const char next = text[i + 1];
         if (text[i] == 'v') {
-            float a = 0.0f, b = 0.0f, c = 0.0f;
+            float n[3] = {0.0f, 0.0f, 0.0f};
             if (IsBlank(next)) {
-                std::sscanf(GetLine(text, SkipBlanks(text, i + 1)).c_str(), "%f %f %f", &a, &b, &c);
-                positions.push_back(KVector3(a, b, c));
+                ReadFloats(base + SkipBlanks(text, i + 1), stop, n, 3);
+                positions.push_back(KVector3(n[0], n[1], n[2]));
             } else if (next == 'n') {
                 normalsSeen = true;
-                std::sscanf(GetLine(text, SkipBlanks(text, i + 2)).c_str(), "%f %f %f", &a, &b, &c);
-                KVector3 normal(a, b, c);
+                ReadFloats(base + SkipBlanks(text, i + 2), stop, n, 3);
+                KVector3 normal(n[0], n[1], n[2]);
                 normal.Normalize();
                 normals.push_back(normal);
             } else if (next == 't') {
                 texCoordsSeen = true;
-                std::sscanf(GetLine(text, SkipBlanks(text, i + 2)).c_str(), "%f %f", &a, &b);
-                texCoords.push_back(KVector3(a, b, 0.0f));
+                ReadFloats(base + SkipBlanks(text, i + 2), stop, n, 2);
+                texCoords.push_back(KVector3(n[0], n[1], 0.0f));
             }
         } else if (text[i] == 'f' && IsBlank(next)) {
             if (!texCoordsSeen || !normalsSeen)
                 continue;
             int v[9];
-            const std::string line = GetLine(text, SkipBlanks(text, i + 1));
-            if (std::sscanf(line.c_str(), "%d/%d/%d %d/%d/%d %d/%d/%d", &v[0], &v[1], &v[2], &v[3],
-                            &v[4], &v[5], &v[6], &v[7], &v[8]) != 9) {
+            if (!ReadFaceIndices(base + SkipBlanks(text, i + 1), stop, v)) {
                 ++skippedFaces;
                 continue;
             }

@@ -31,7 +31,7 @@ bool TextureDDS::Load(std::string fileName)
 {
     mFileName = fileName;
     std::string bytes;
-    if (!VirtualFile::ReadWhole(fileName, bytes))
+    if (!ReadWhole(fileName, bytes))
         return false;
 
     // Without a GL context there is no limit to ask for and nothing to upload
@@ -42,8 +42,10 @@ bool TextureDDS::Load(std::string fileName)
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     DdsImage image;
     if (!image.Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSide)) {
-        if (const char* complaint = Complaint(image.GetError()))
+        const char* complaint = Complaint(image.GetError());
+        if (complaint != nullptr)
             std::cout << "TextureDDS: " << complaint << " '" << fileName << "'" << std::endl;
+        SetLoadError(complaint != nullptr ? complaint : "not a DDS texture");
         return false;
     }
     return !context || Upload(image);

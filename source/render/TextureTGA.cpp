@@ -41,9 +41,14 @@ std::unique_ptr<TgaImage> TextureTGA::ReadImageFile(const std::string& fileName)
 bool TextureTGA::Load(std::string fileName)
 {
     mFileName = fileName;
-    std::unique_ptr<TgaImage> image = ReadImage(fileName);
-    if (!image)
+    std::string bytes;
+    if (!ReadWhole(fileName, bytes))
         return false;
+    std::unique_ptr<TgaImage> image(new TgaImage());
+    if (!image->Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+        SetLoadError("not a TGA image this game reads");
+        return false;
+    }
     // Without a GL context the file is only checked.
     if (!HasGLContext())
         return true;

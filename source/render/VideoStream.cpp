@@ -40,11 +40,17 @@ StampPixels MakeStamp()
 
 const StampPixels kStamp = MakeStamp();
 
-int ClampPool(int poolCount)
+int ClampPool(int poolCount, int width, int height)
 {
     if (poolCount <= 0)
-        return VideoStream::DefaultPoolFrames;
-    return poolCount > VideoStream::MaxPoolFrames ? VideoStream::MaxPoolFrames : poolCount;
+        poolCount = VideoStream::DefaultPoolFrames;
+    if (poolCount > VideoStream::MaxPoolFrames)
+        poolCount = VideoStream::MaxPoolFrames;
+    const long long frameBytes = static_cast<long long>(width) * height * 3;
+    const long long fit = frameBytes > 0 ? VideoStream::MaxPoolBytes / frameBytes : poolCount;
+    if (poolCount > fit)
+        poolCount = fit > 1 ? static_cast<int>(fit) : 1;
+    return poolCount;
 }
 
 } // namespace
@@ -135,12 +141,25 @@ bool VideoStream::Open(std::string fileName, int poolCount)
         case STATE_BUFFER: {
             const bool endWasFed = mEndCodeFed;
             if (Feed(mOpenChunk, OpenChunkSize) == 0 && endWasFed) {
+                std::cout << "Video '" << fileName << "' has no picture before its end"
+                          << std::endl;
                 CloseDecoder();
                 return false;
             }
             break;
         }
-        case STATE_SEQUENCE: mpeg2_convert(mDecoder, mpeg2convert_rgb24, nullptr); break;
+        case STATE_SEQUENCE: {
+            // Refused before the converter makes its frame buffers.
+            const int width = static_cast<int>(mInfo->sequence->width);
+            const int height = static_cast<int>(mInfo->sequence->height);
+            if (!FrameSizeAllowed(width, height)) {
+                PrintRefusedSize(fileName, width, height);
+                CloseDecoder();
+                return false;
+            }
+            mpeg2_convert(mDecoder, mpeg2convert_rgb24, nullptr);
+            break;
+        }
         case STATE_SLICE:
         case STATE_END:
         case STATE_INVALID_END: {
@@ -148,14 +167,12 @@ bool VideoStream::Open(std::string fileName, int poolCount)
                 break;
             const int width = static_cast<int>(mInfo->sequence->width);
             const int height = static_cast<int>(mInfo->sequence->height);
-            const int limit = mSink->MaxTextureSide();
-            if (width <= 0 || height <= 0 || width > limit || height > limit) {
-                std::cout << "Video '" << fileName << "' has frames of " << width << " x " << height
-                          << ", larger than the largest texture" << std::endl;
+            if (!FrameSizeAllowed(width, height)) {
+                PrintRefusedSize(fileName, width, height);
                 CloseDecoder();
                 return false;
             }
-            CreateTextures(width, height, ClampPool(poolCount));
+            CreateTextures(width, height, ClampPool(poolCount, width, height));
             if (FitsTextures(width, height))
                 UploadFrame(width, height, mInfo->display_fbuf->buf[0], &mDisplayTexture);
             return true;
@@ -221,6 +238,21 @@ bool VideoStream::PictureReady() const
     return false;
 }
 
+bool VideoStream::FrameSizeAllowed(int width, int height) const
+{
+    const int limit = mSink->MaxTextureSide();
+    return width > 0 && height > 0 && width <= limit && height <= limit &&
+           static_cast<long long>(width) * height <= MaxFrameArea;
+}
+
+void VideoStream::PrintRefusedSize(const std::string& fileName, int width, int height) const
+{
+    const bool texture = width > mSink->MaxTextureSide() || height > mSink->MaxTextureSide();
+    std::cout << "Video '" << fileName << "' has frames of " << width << " x " << height
+              << (texture ? ", larger than the largest texture" : ", larger than the game plays")
+              << std::endl;
+}
+
 bool VideoStream::FitsTextures(int width, int height) const
 {
     return mTexturesMade && width == mWidth && height == mHeight;
@@ -257,7 +289,16 @@ void VideoStream::DecodeStep()
     }
     switch (Parse()) {
     case STATE_BUFFER: Feed(mReadBuffer.data(), mReadBufferSize); break;
-    case STATE_SEQUENCE: mpeg2_convert(mDecoder, mpeg2convert_rgb24, nullptr); break;
+    case STATE_SEQUENCE:
+        // A later sequence too large to show ends the video instead.
+        if (!FrameSizeAllowed(static_cast<int>(mInfo->sequence->width),
+                              static_cast<int>(mInfo->sequence->height))) {
+            CloseDecoder();
+            mState = StateEnded;
+            break;
+        }
+        mpeg2_convert(mDecoder, mpeg2convert_rgb24, nullptr);
+        break;
     case STATE_END:
         mState = StateEnded;
         TakePicture();
@@ -274,9 +315,8 @@ void VideoStream::TakePicture()
         return;
     const int width = static_cast<int>(mInfo->sequence->width);
     const int height = static_cast<int>(mInfo->sequence->height);
-    if (!mTexturesMade && width > 0 && height > 0 && width <= mSink->MaxTextureSide() &&
-        height <= mSink->MaxTextureSide())
-        CreateTextures(width, height, DefaultPoolFrames);
+    if (!mTexturesMade && FrameSizeAllowed(width, height))
+        CreateTextures(width, height, ClampPool(DefaultPoolFrames, width, height));
     // A later sequence of another size would overrun the textures.
     if (!FitsTextures(width, height) || mFree.empty())
         return;

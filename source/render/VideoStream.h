@@ -33,6 +33,12 @@ public:
 
     static const int DefaultPoolFrames = 5;
     static const int MaxPoolFrames = 60;
+    // Frames larger than this many pixels are refused, whatever the largest
+    // texture: the decoder's buffers and the pool grow with the area.
+    static const int MaxFrameArea = 2048 * 2048;
+    // The pool holds at most this many bytes of RGB frames (and one frame
+    // whatever its size).
+    static const int MaxPoolBytes = 64 << 20;
     static const int DefaultReadSize = 8000;
     static const int MaxReadSize = 1 << 20;
     // Bytes per read while Open looks for the first picture.
@@ -58,10 +64,11 @@ public:
     // Opens a file of the virtual file system and decodes up to its first
     // picture, which goes into the display texture; `poolCount` textures of
     // the frame size make the pool (<= 0 gives DefaultPoolFrames, at most
-    // MaxPoolFrames). Sets a read size of DefaultReadSize. False when the file
-    // cannot be opened, no decoder can be made, the frames exceed the largest
-    // texture (each with a one-line message), or the file ends before a
-    // picture. A stream that failed stays inert.
+    // MaxPoolFrames and MaxPoolBytes). Sets a read size of DefaultReadSize.
+    // False, with a one-line message naming the file, when the file cannot be
+    // opened, no decoder can be made, the frames exceed the largest texture
+    // or MaxFrameArea, or the file ends before a picture. A stream that
+    // failed stays inert.
     bool Open(std::string fileName, int poolCount);
     // Bytes read per parser step during play. Replaces the read buffer;
     // <= 0 keeps the current one, more than MaxReadSize reads MaxReadSize.
@@ -104,6 +111,9 @@ private:
     int Parse();
     bool PictureReady() const;
     bool FitsTextures(int width, int height) const;
+    // Whether frames of this size may be decoded into textures.
+    bool FrameSizeAllowed(int width, int height) const;
+    void PrintRefusedSize(const std::string& fileName, int width, int height) const;
     void CloseDecoder();
 
     std::list<unsigned int>::iterator mCursor;

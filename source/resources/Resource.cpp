@@ -1,5 +1,8 @@
 #include "resources/Resource.h"
 
+#include "core/VirtualFile.h"
+#include "core/VirtualFileSystem.h"
+
 Resource::Resource() : mReferenceCount(0) {}
 
 Resource::Resource(const std::string& name) : mName(name), mReferenceCount(0) {}
@@ -31,4 +34,14 @@ ResourceKind Resource::Kind()
 void Resource::SetName(const std::string& name)
 {
     mName = name;
+}
+
+bool Resource::ReadWhole(const std::string& fileName, std::string& bytes)
+{
+    if (VirtualFile::ReadWhole(fileName, bytes))
+        return true;
+    // A missing file needs no reason; an existing one that gave nothing does.
+    if (VirtualFileSystem::Exists(fileName) && !VirtualFileSystem::IsDirectory(fileName))
+        SetLoadError("the file is empty or unreadable");
+    return false;
 }

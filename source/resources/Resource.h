@@ -45,9 +45,19 @@ public:
     // Equal names, compared exactly.
     bool operator==(const Resource& other) const { return mName == other.mName; }
 
+    // Why the last Load failed, for the manager's line; empty when it did not
+    // say (a missing file, or a loader that keeps its reasons to itself).
+    const std::string& GetLoadError() const { return mLoadError; }
+
+protected:
+    void SetLoadError(const std::string& reason) { mLoadError = reason; }
+    // VirtualFile::ReadWhole that notes an empty file as the reason.
+    bool ReadWhole(const std::string& fileName, std::string& bytes);
+
 private:
     std::string mName;
     int mReferenceCount;
+    std::string mLoadError;
 };
 
 #endif

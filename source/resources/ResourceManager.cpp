@@ -53,7 +53,9 @@ Resource* ResourceManager::CreateAndLoad(const std::string& fileName, ResourceKi
         return nullptr;
     }
     if (!resource->Load(fileName)) {
-        std::cout << "Could not load resource '" << fileName << "'" << std::endl;
+        const std::string& reason = resource->GetLoadError();
+        std::cout << "Could not load resource '" << fileName << "'" << (reason.empty() ? "" : ": ")
+                  << reason << std::endl;
         delete resource;
         return nullptr;
     }

@@ -37,8 +37,9 @@ public:
     // Fills `handle` with the resource named `fileName`, loading it when no
     // handle holds it yet. Whatever the handle held before is released first.
     // False, with one line on standard output, when no class is registered for
-    // the extension, the file does not load, or the resource is of a class the
-    // handle cannot hold; the handle is then empty.
+    // the extension, the file does not load (the line ends with the loader's
+    // reason when it gave one), or the resource is of a class the handle
+    // cannot hold; the handle is then empty.
     // T, and the class its handles hand out, derive through ResourceKindOf;
     // other classes do not compile.
     template <class T>

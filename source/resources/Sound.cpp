@@ -21,11 +21,17 @@ Sound::~Sound()
 bool Sound::Load(std::string fileName)
 {
     std::string bytes;
-    if (!Enabled || !VirtualFile::ReadWhole(fileName, bytes))
+    if (!Enabled) {
+        SetLoadError("sound is off");
+        return false;
+    }
+    if (!ReadWhole(fileName, bytes))
         return false;
     SoundSample* sample = SoundLibrary::LoadSample(bytes.data(), static_cast<int>(bytes.size()));
-    if (!sample)
+    if (!sample) {
+        SetLoadError("not a WAV or OGG sound");
         return false;
+    }
     SoundLibrary::FreeSample(mSample);
     mSample = sample;
     // Each sound starts without looping; only its own SetLoop changes that.

@@ -322,6 +322,21 @@ TEST_F(SceneManagerTest, OneLoadReadsABoundedNumberOfRequiredFiles)
     out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(CountLines(out, "Skipping require"), 0);
     EXPECT_EQ(manager->GetChildren().size(), 2u + SceneManager::MaxRequireReads);
+
+    // So has every scene switch: a level that requires 364 files is read
+    // whole each time it is loaded.
+    Write("scenes/level.cfo", "Scene={name=game_scene;} require=\"scenes/fan2.cfo\";");
+    for (int load = 1; load <= 3; ++load) {
+        const std::size_t before = manager->GetChildren().size();
+        testing::internal::CaptureStdout();
+        LoadGameEvent event("scenes/level.cfo");
+        manager->OnLoadGameEvent(&event);
+        manager->CleanUpObjects();
+        out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(CountLines(out, "Skipping require"), 0) << "load " << load;
+        EXPECT_EQ(manager->GetChildren().size(), before + 364u + (load == 1 ? 1u : 0u))
+            << "load " << load;
+    }
 }
 
 // The configuration reader runs again for every file required at the top;
@@ -596,14 +611,15 @@ TEST_F(SceneManagerTest, RegistersItselfAndThePhysicsWorld)
 // time can step it exactly; without one the manager goes back to SDL's.
 TEST_F(SceneManagerTest, TicksFollowTheInstalledClock)
 {
-    uint32_t now = 1500;
+    // Far beyond SDL's own count, however long the suite has been running.
+    uint32_t now = 3000000;
     manager->SetClock([&now] { return now; });
     ASSERT_TRUE(manager->Tick());
-    EXPECT_EQ(manager->GetTime(), 1.5f);
-    EXPECT_EQ(manager->GetTimeStep(), 1.5f);
-    now = 1750;
+    EXPECT_EQ(manager->GetTime(), 3000.0f);
+    EXPECT_EQ(manager->GetTimeStep(), 3000.0f);
+    now = 3000250;
     ASSERT_TRUE(manager->Tick());
-    EXPECT_EQ(manager->GetTime(), 1.75f);
+    EXPECT_EQ(manager->GetTime(), 3000.25f);
     EXPECT_EQ(manager->GetTimeStep(), 0.25f);
     ASSERT_TRUE(manager->Tick());
     EXPECT_EQ(manager->GetTimeStep(), 0.0f);

@@ -39,6 +39,7 @@ expect_cleared_frame "$window" "$scratch/small.png" 640 480
 press_key "$window" q
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "the run with small.cfo did not end with 0"
+grep -q "^No menu: the scene tree has no 'MainGUILayer'" "$scratch/small.txt" || fail "no line for the missing menu"
 
 # An unreadable one falls back to the configuration file.
 start_game "$bin" "$scratch/fallback.txt" TarnhalD nothere.cfo

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
+#include <string>
 
 #include "GuiTestSupport.h"
 #include "gui/CustomGuiLayer.h"
@@ -165,6 +168,99 @@ TEST_F(LayerTest, PlayShowsTheCursorAndResumesOnlyWithoutAVisibleIntro)
             std::find(probe.log.begin(), probe.log.end(), "resume 1") != probe.log.end();
         EXPECT_EQ(resumed, c.resumes) << c.intro;
     }
+}
+
+// "load_button" enters a level opened through the dialog as Play enters its
+// own, without loading anything; with no level it only hides the menu.
+TEST_F(LayerTest, LoadButtonEntersTheLevelThatIsLoaded)
+{
+    const struct
+    {
+        const char* extra;
+        bool hud;
+        std::vector<std::string> posted;
+    } cases[] = {
+        {"", false, {}},
+        {"Marker={ name=\"game_scene\"; }", true, {"resume 1"}},
+        {"Marker={ name=\"game_scene\"; } Marker={ name=\"intro_window\"; }", true, {}},
+    };
+    for (const auto& c : cases) {
+        GuiScene fresh;
+        fresh.Build(Menu);
+        fresh.Build(c.extra);
+        EventProbe probe(fresh.Events());
+        CustomGuiLayer* menu = fresh.Find<CustomGuiLayer>("MainGUILayer");
+        menu->GetCursor()->SetVisible(false);
+        fresh.Events()->Post(new GUIEvent("load_button", 1));
+        fresh.Deliver();
+        EXPECT_FALSE(fresh.Visible("MainGUILayer")) << c.extra;
+        EXPECT_EQ(fresh.Find<Entity>("GameGUILayer")->Entity::IsVisible(), c.hud) << c.extra;
+        EXPECT_EQ(menu->GetCursor()->IsVisible(), c.hud) << c.extra;
+        std::vector<std::string> posted = {"gui load_button 1"};
+        posted.insert(posted.end(), c.posted.begin(), c.posted.end());
+        EXPECT_EQ(probe.log, posted) << c.extra;
+    }
+}
+
+// The game's own menu, from the start scene (without its video, which needs
+// a window): the file dialog opens where the credits window is, and a click
+// on its Cancel there closes the dialog and presses nothing else.
+TEST(StartMenu, ACancelClickOverTheCreditsReachesOnlyTheDialog)
+{
+    std::ifstream file(TARNHAL_SOURCE_DIR "/data/scenes/start.cfo");
+    std::string text, line;
+    bool inMenu = false;
+    while (std::getline(file, line)) {
+        inMenu = inMenu || line.rfind("CustomGuiLayer={", 0) == 0;
+        if (inMenu && line.find("GUIVideo=") == std::string::npos)
+            text += line + "\n";
+    }
+    ASSERT_FALSE(text.empty());
+    testing::internal::CaptureStdout();
+    GuiScene scene;
+    scene.Build(text);
+    testing::internal::GetCapturedStdout();
+    EventProbe probe(scene.Events());
+    for (const char* button :
+         {"continue_button", "credits_button", "open_editor_button", "load_scene_button"}) {
+        scene.Events()->Post(new GUIEvent(button, 1));
+        scene.Deliver();
+    }
+    ASSERT_TRUE(scene.Visible("file_open_scene"));
+    EXPECT_FALSE(scene.Visible("credits_window"));
+    EXPECT_TRUE(scene.Visible("play_button"));
+
+    // A point on both buttons.
+    auto* cancel = scene.Find<GUIElement>("cancel_file_button");
+    auto* close = scene.Find<GUIElement>("credits_close_button");
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(close, nullptr);
+    const float left = std::max(cancel->GetScreenPos().x - cancel->GetSize().x / 2,
+                                close->GetScreenPos().x - close->GetSize().x / 2);
+    const float right = std::min(cancel->GetScreenPos().x + cancel->GetSize().x / 2,
+                                 close->GetScreenPos().x + close->GetSize().x / 2);
+    const float top = std::max(cancel->GetScreenPos().y - cancel->GetSize().y / 2,
+                               close->GetScreenPos().y - close->GetSize().y / 2);
+    const float bottom = std::min(cancel->GetScreenPos().y + cancel->GetSize().y / 2,
+                                  close->GetScreenPos().y + close->GetSize().y / 2);
+    ASSERT_LT(left, right);
+    ASSERT_LT(top, bottom);
+    probe.log.clear();
+    scene.Events()->Post(Motion((left + right) / 2, (top + bottom) / 2).release());
+    scene.Deliver();
+    scene.Events()->Post(Press(1).release());
+    scene.Events()->Post(Release(1).release());
+    scene.Deliver();
+    EXPECT_EQ(probe.log, std::vector<std::string>{"gui cancel_file_button 1"});
+    EXPECT_FALSE(scene.Visible("file_open_scene"));
+    EXPECT_FALSE(scene.Visible("credits_window"));
+
+    // Credits opened while the dialog is open take the dialog away.
+    scene.Events()->Post(new GUIEvent("load_scene_button", 1));
+    scene.Events()->Post(new GUIEvent("credits_button", 1));
+    scene.Deliver();
+    EXPECT_TRUE(scene.Visible("credits_window"));
+    EXPECT_FALSE(scene.Visible("file_open_scene"));
 }
 
 TEST_F(LayerTest, LevelFileOfTheReleaseBuild)

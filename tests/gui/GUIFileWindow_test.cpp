@@ -74,7 +74,8 @@ TEST(FileWindowTitle, ShortensToTheFileWhenTooWide)
 }
 
 // A folder of this process mounted as a root of the virtual file system:
-//   <top>/scenes/{map.cfo, notes.txt, test/, levels/{one.cfo}}, <top>/readme.txt
+//   <top>/scenes/{map.cfo, notes.txt, test/, levels/{one.cfo}}, <top>/readme.txt,
+//   and beside it <odd>/{a:b/, c:d.cfo, ok.cfo}
 // where <top> is unique to the process, so several mounts never mix.
 class DialogFolder : public ::testing::Test
 {
@@ -82,12 +83,16 @@ protected:
     static void SetUpTestSuite()
     {
         top = "dialog_" + std::to_string(getpid()) + "/";
+        odd = "dialog_odd_" + std::to_string(getpid()) + "/";
         const fs::path root =
             fs::path(TARNHAL_TEST_TMP) / ("dialog_root_" + std::to_string(getpid()));
         const fs::path base = root / top;
         fs::remove_all(root);
         fs::create_directories(base / "scenes/test");
         fs::create_directories(base / "scenes/levels");
+        fs::create_directories(root / odd / "a:b");
+        for (const char* file : {"c:d.cfo", "ok.cfo"})
+            std::ofstream(root / odd / file) << "x";
         for (const char* file :
              {"scenes/map.cfo", "scenes/notes.txt", "scenes/levels/one.cfo", "readme.txt"})
             std::ofstream(base / file) << "x";
@@ -122,12 +127,14 @@ protected:
     const std::vector<std::string>& Rows() const { return window->GetFileList()->GetItems(); }
 
     static std::string top;
+    static std::string odd;
     GuiScene scene;
     GUIFileWindow* window = nullptr;
     std::unique_ptr<FileProbe> probe;
 };
 
 std::string DialogFolder::top;
+std::string DialogFolder::odd;
 
 TEST_F(DialogFolder, ListsFoldersReversedInFrontAndFilesInTheFileSystemsOrder)
 {
@@ -150,6 +157,14 @@ TEST_F(DialogFolder, ListsFoldersReversedInFrontAndFilesInTheFileSystemsOrder)
     EXPECT_EQ(std::count(Rows().begin() + 1, Rows().begin() + 3, "levels/"), 1);
     EXPECT_EQ(std::count(Rows().begin() + 3, Rows().end(), "map.cfo"), 1);
     EXPECT_EQ(std::count(Rows().begin() + 3, Rows().end(), "notes.txt"), 1);
+}
+
+// The virtual file system opens no name with a ":" in it.
+TEST_F(DialogFolder, ListsOnlyNamesTheFileSystemCanOpen)
+{
+    Choose(odd);
+    ASSERT_EQ(window->GetCurrentDir(), odd);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"../", "ok.cfo"}));
 }
 
 TEST_F(DialogFolder, UpAtTheRootStaysAtTheRoot)

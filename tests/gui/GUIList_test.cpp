@@ -189,6 +189,45 @@ TEST_F(ListTest, HoldingAScrollButtonScrollsOneUnitPerFrameWithinRange)
     EXPECT_EQ(list->GetScroll(), 0);
 }
 
+// One notch is a press and a release of button 4 (up) or 5 (down).
+TEST_F(ListTest, TheWheelScrollsOneRowPerNotchAndNeverClicks)
+{
+    auto notch = [this](int button) {
+        Input(Press(button));
+        EXPECT_FALSE(list->IsButtonHeld());
+        Input(Release(button));
+    };
+    Fill(20);
+    Input(Motion(450, 360));
+    ASSERT_EQ(list->GetHoveredRow(), 0);
+    const struct
+    {
+        int startScroll, button, scroll, hoveredRow;
+    } cases[] = {
+        {0, 5, 13, 1}, {13, 5, 26, 2},    {26, 4, 13, 1},
+        {0, 4, 0, 0},  {160, 5, 163, 13}, {163, 5, 163, 13},
+    };
+    for (const auto& c : cases) {
+        list->SetScroll(c.startScroll);
+        notch(c.button);
+        EXPECT_EQ(list->GetScroll(), c.scroll) << c.startScroll << " " << c.button;
+        EXPECT_EQ(list->GetHoveredRow(), c.hoveredRow) << c.startScroll << " " << c.button;
+    }
+    EXPECT_TRUE(Posted().empty());
+
+    // A list whose rows all fit, and a pointer outside the list, do not scroll.
+    Fill(5);
+    Input(Motion(450, 356));
+    notch(5);
+    EXPECT_EQ(list->GetScroll(), 0);
+    Fill(20);
+    list->SetScroll(0);
+    Input(Motion(300, 300));
+    notch(5);
+    EXPECT_EQ(list->GetScroll(), 0);
+    EXPECT_TRUE(Posted().empty());
+}
+
 TEST_F(ListTest, HiddenListIgnoresTheMouse)
 {
     Fill(10);

@@ -105,6 +105,34 @@ TEST(ShaderSource, CommentsAndRepeatsAreHandled)
                      {{"a", 2, 1, -1}});
 }
 
+// A comment parts the words on either side of it as a blank would, so a
+// declaration split by one keeps its name.
+TEST(ShaderSource, ACommentTouchingAWordIsABlank)
+{
+    const struct
+    {
+        const char* body;
+        const char* name;
+    } cases[] = {
+        {"PARAM# light\nLigthPos = program.local[4];", "LigthPos"},
+        {"PARAM LigthPos# light\n= program.local[4];", "LigthPos"},
+        {"PARAM\nLigthPos#\n= program.local[4];", "LigthPos"},
+        {"PARAM Ligth# split\nPos = program.local[4];", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("!!ARBvp1.0\n") + c.body + "\nEND";
+        ShaderSource source;
+        source.Parse(text.data(), text.size());
+        if (c.name == nullptr) {
+            EXPECT_TRUE(source.GetParameters().empty()) << c.body;
+            continue;
+        }
+        ASSERT_EQ(source.GetParameters().size(), 1u) << c.body;
+        EXPECT_EQ(source.GetParameters()[0].name, c.name) << c.body;
+        EXPECT_EQ(source.GetParameters()[0].firstLocal, 4) << c.body;
+    }
+}
+
 // The text is as long as its byte count says: a NUL byte does not end it.
 TEST(ShaderSource, ReadsPastAnEmbeddedNul)
 {

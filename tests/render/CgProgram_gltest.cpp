@@ -2,7 +2,9 @@
 
 #include "core/Application.h"
 #include "core/CfoNode.h"
+#include "core/VirtualFileSystem.h"
 #include "gl/Window.h"
+#include "platform/ShaderContext.h"
 #include "platform/ShaderProgram.h"
 #include "platform/ShaderRuntime.h"
 #include "render/CgProgram.h"
@@ -12,8 +14,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +116,36 @@ void Square(float half, float z)
     glEnd();
 }
 
+// GL program objects among the names a test can have made.
+int GLProgramCount()
+{
+    typedef GLboolean(APIENTRY * IsProgram)(GLuint);
+    IsProgram is = reinterpret_cast<IsProgram>(SDL_GL_GetProcAddress("glIsProgramARB"));
+    int count = 0;
+    for (GLuint name = 1; is != nullptr && name < 512; ++name)
+        count += is(name) ? 1 : 0;
+    return count;
+}
+
+// A folder of this process on the virtual file system, for shader files that
+// the game's data has no reason to hold.
+std::string ScratchShader(const std::string& name, const std::string& text)
+{
+    static const std::string folder = [] {
+        const std::string path =
+            std::string(TARNHAL_TEST_TMP) + "/cgprogram_" + std::to_string(getpid());
+        std::system(("mkdir -p '" + path + "'").c_str());
+        VirtualFileSystem::AddToSearchPath(path);
+        return path;
+    }();
+    std::FILE* file = std::fopen((folder + "/" + name).c_str(), "wb");
+    if (file != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    return name;
+}
+
 void ExpectColour(Rgb got, Rgb want, int tolerance)
 {
     EXPECT_NEAR(got.r, want.r, tolerance);
@@ -177,6 +213,52 @@ TEST_F(CgProgramGL, AnEmptyOrMissingFileFailsQuietly)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Could not load resource 'resources/shaders/missing.cg'\n");
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(CgProgramGL, AZeroByteFileFailsQuietly)
+{
+    const std::string name = ScratchShader("empty.cg", "");
+    const int programs = CgContext->GetProgramCount();
+    ResourceHandle<CgProgram> handle;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(manager.Get(handle, name));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Could not load resource 'empty.cg': the file is empty or unreadable\n");
+    EXPECT_EQ(out.find("Failed to load Cg program"), std::string::npos) << out;
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(CgContext->GetProgramCount(), programs);
+}
+
+// Loading and releasing a program again and again, or having GL refuse one,
+// leaves neither programs in the shader context nor GL program objects.
+TEST_F(CgProgramGL, ReleasedAndRefusedProgramsLeaveNothing)
+{
+    const std::string refused =
+        ScratchShader("refused.cg", "!!ARBvp1.0\nMOV result.position, vertex.nowhere;\nEND\n");
+    {
+        ResourceHandle<CgProgram> warmUp;
+        LoadVertex(warmUp, "resources/shaders/static_geometry_simple.cg");
+    }
+    const int programs = CgContext->GetProgramCount();
+    const int objects = GLProgramCount();
+    for (int round = 0; round < 4; ++round) {
+        ResourceHandle<CgProgram> simple;
+        ResourceHandle<CgProgram> particles;
+        LoadVertex(simple, "resources/shaders/static_geometry_simple.cg");
+        LoadVertex(particles, "resources/shaders/particles.cg");
+        EXPECT_EQ(CgContext->GetProgramCount(), programs + 2);
+        EXPECT_EQ(GLProgramCount(), objects + 2);
+
+        ResourceHandle<CgProgram> bad;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(manager.Get(bad, refused));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(CgContext->GetProgramCount(), programs + 2);
+        EXPECT_EQ(GLProgramCount(), objects + 2);
+    }
+    EXPECT_EQ(CgContext->GetProgramCount(), programs);
+    EXPECT_EQ(GLProgramCount(), objects);
+    EXPECT_EQ(errors.size(), 4u);
 }
 
 TEST_F(CgProgramGL, AnArrayOfThirtySendsNinetyFloats)

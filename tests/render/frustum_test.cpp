@@ -144,6 +144,36 @@ TEST(Frustum, FreeLookAtZero)
     EXPECT_NEAR(frustum.up.z, 1.0f, 1e-5f);
 }
 
+// Yaw and pitch together: the pitch about X comes first, then the yaw about
+// Z turns the pitched view; the other order would look elsewhere.
+TEST(Frustum, FreeLookTurnsYawAndPitchTogether)
+{
+    const float h = 0.70710678f;
+    const struct
+    {
+        float pitch, yaw;
+        KVector3 look, up;
+    } cases[] = {
+        {90.0f, 90.0f, KVector3(-1, 0, 0), KVector3(0, 0, 1)},
+        {45.0f, 90.0f, KVector3(-h, 0, -h), KVector3(-h, 0, h)},
+        {45.0f, -90.0f, KVector3(h, 0, -h), KVector3(h, 0, h)},
+    };
+    for (const auto& c : cases) {
+        Frustum frustum;
+        frustum.eye = KVector3(1, 2, 3);
+        frustum.pitch = c.pitch;
+        frustum.yaw = c.yaw;
+        frustum.UpdateFreeLook();
+        const KVector3 look = (frustum.target - frustum.eye) / 100.0f;
+        EXPECT_NEAR(look.x, c.look.x, 1e-4f) << c.pitch << " " << c.yaw;
+        EXPECT_NEAR(look.y, c.look.y, 1e-4f) << c.pitch << " " << c.yaw;
+        EXPECT_NEAR(look.z, c.look.z, 1e-4f) << c.pitch << " " << c.yaw;
+        EXPECT_NEAR(frustum.up.x, c.up.x, 1e-4f) << c.pitch << " " << c.yaw;
+        EXPECT_NEAR(frustum.up.y, c.up.y, 1e-4f) << c.pitch << " " << c.yaw;
+        EXPECT_NEAR(frustum.up.z, c.up.z, 1e-4f) << c.pitch << " " << c.yaw;
+    }
+}
+
 TEST(Frustum, IntersectPlanes)
 {
     KVector3 point(7, 7, 7);

@@ -227,6 +227,11 @@ TEST(MeshObj, Records)
         // the text, even on a "v" or "f" as its last character.
         {"# v 1 1 1\nvt 0 0\nvn 0 0 1\nv", true, 1, 0, ""},
         {"vt 0 0\nvn 0 0 1\nf", true, 0, 0, ""},
+        // Records on one line: each reads its own numbers up to the next word.
+        {"v 1 2 3 v 4 5 6 vt 0 0 vn 0 0 1 f -2/-1/-1 -1/-1/-1 -1/-1/-1 v 7", true, 3, 1, ""},
+        // Numbers never come from the next line.
+        {"v \n1 2 3\nvt 0 0\nvn 0 0 1\nf -1/-1/-1 -1/-1/-1\n-1/-1/-1\n", true, 1, 0,
+         "OBJ loader: 1 faces without nine indices skipped in 'test.obj'\n"},
         // Tabs are blanks.
         {"v\t1 2 3\nvt\t0 0\nvn\t0 0 1\nf\t-1/-1/-1 -1/-1/-1 -1/-1/-1", true, 1, 1, ""},
         // Index sums past int name nothing.
@@ -287,6 +292,25 @@ TEST(MeshLoad, ExtensionsInAnyCase)
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(mesh.GetIndexCount(), f.corners) << f.name;
     }
+    // A mesh read again forgets the first file: colours included.
+    const std::string coloured = "verts={{0,0,0}{1,0,0}{0,1,0}}\ntexcoords={{0,0}}\n"
+                                 "normals={{0,0,1}}\ncolor={{1,0,0}}\n"
+                                 "faces={{{0,1,2}{0,0,0}{0,0,0}{0,0,0}}}\n";
+    std::FILE* out = std::fopen((folder + "/coloured.vxs").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(coloured.data(), 1, coloured.size(), out);
+    std::fclose(out);
+    Mesh again;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(again.Load("coloured.vxs"));
+    ASSERT_TRUE(again.HasColours());
+    ASSERT_EQ(again.GetColours().size(), 3u);
+    EXPECT_TRUE(again.Load("d.obj"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(again.HasColours());
+    EXPECT_TRUE(again.GetColours().empty());
+    EXPECT_EQ(again.GetIndexCount(), 3u);
+
     Mesh missing;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(missing.Load("nothing.obj"));

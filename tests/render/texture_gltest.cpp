@@ -311,7 +311,8 @@ TEST_F(GLFonts, MalformedFileFailsAndTheHandleYieldsTheSystemFont)
     ResourceHandle<FontResource> handle;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(manager.Get(handle, "bad.glf"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not load resource 'bad.glf'\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Could not load resource 'bad.glf': not a GLF font\n");
     EXPECT_EQ(handle.Get(), &ResourceHandle<FontResource>::DefaultResource);
 }
 

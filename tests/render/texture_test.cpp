@@ -58,7 +58,8 @@ TEST_F(WithoutAGLContext, FaultyTexturesAreStillRefusedForTheirOwnReason)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(manager.Get(handle, "odd.dds"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "TextureDDS: Image non power of two 'odd.dds'\nCould not load resource 'odd.dds'\n");
+              "TextureDDS: Image non power of two 'odd.dds'\n"
+              "Could not load resource 'odd.dds': Image non power of two\n");
 }
 
 TEST_F(WithoutAGLContext, FontsLoadTheirGlyphsWithoutATexture)

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +44,39 @@ int SolidIndex(const FakeVideoSink& sink, unsigned int texture)
             return i;
     }
     return -1;
+}
+
+// Writes bytes to a folder of this process on the virtual file system and
+// returns the name to open.
+std::string ScratchVideo(const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    static const std::string folder = [] {
+        const std::string path =
+            std::string(TARNHAL_TEST_TMP) + "/video_" + std::to_string(getpid());
+        std::system(("mkdir -p '" + path + "'").c_str());
+        VirtualFileSystem::AddToSearchPath(path);
+        return path;
+    }();
+    std::ofstream(folder + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return name;
+}
+
+// fixtures/solid.m1v with its sequence header claiming another frame size.
+std::vector<unsigned char> SolidResized(int width, int height)
+{
+    std::ifstream file(TARNHAL_SOURCE_DIR "/tests/render/fixtures/solid.m1v", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    for (size_t i = 0; i + 7 < bytes.size(); ++i) {
+        if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1 && bytes[i + 3] == 0xB3) {
+            bytes[i + 4] = static_cast<unsigned char>(width >> 4);
+            bytes[i + 5] = static_cast<unsigned char>(((width & 0xF) << 4) | (height >> 8));
+            bytes[i + 6] = static_cast<unsigned char>(height & 0xFF);
+        }
+    }
+    return bytes;
 }
 
 class VideoStreamTest : public ::testing::Test
@@ -242,13 +279,51 @@ TEST_F(VideoStreamTest, FramesAboveTheTextureLimitFailOpen)
     EXPECT_EQ(0, sink.created);
 }
 
-TEST_F(VideoStreamTest, FileWithoutPicturesFailsQuietly)
+TEST_F(VideoStreamTest, FileWithoutPicturesSaysSo)
 {
-    VideoStream stream(&sink);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(stream.Open("not_a_video.m1v", 5));
-    EXPECT_EQ("", testing::internal::GetCapturedStdout());
-    EXPECT_EQ(0, sink.created);
+    const std::string empty = ScratchVideo("empty.m1v", {});
+    for (const std::string& name : {std::string("not_a_video.m1v"), empty}) {
+        VideoStream stream(&sink);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(stream.Open(name, 5));
+        EXPECT_EQ("Video '" + name + "' has no picture before its end\n",
+                  testing::internal::GetCapturedStdout());
+        EXPECT_EQ(0, sink.created);
+    }
+}
+
+// However large the textures may be, frames above 2048 x 2048 pixels are
+// refused, and the pool keeps at most 64 MB of frames.
+TEST_F(VideoStreamTest, FrameAreaAndPoolBytesAreBounded)
+{
+    sink.maxSide = 16384;
+    const struct
+    {
+        int width, height;
+        bool opens;
+        size_t pool;
+        // The decoder rounds the sides up to whole macroblocks of 16.
+        const char* size;
+    } cases[] = {{4095, 4095, false, 0, "4096 x 4096"},
+                 {2049, 2048, false, 0, "2064 x 2048"},
+                 {2048, 2048, true, 5, "2048 x 2048"}};
+    for (const auto& c : cases) {
+        const std::string size = c.size;
+        const std::string name = ScratchVideo("large.m1v", SolidResized(c.width, c.height));
+        FakeVideoSink own;
+        own.maxSide = 16384;
+        VideoStream stream(&own);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(stream.Open(name, 60), c.opens) << size;
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (!c.opens) {
+            EXPECT_EQ("Video 'large.m1v' has frames of " + size + ", larger than the game plays\n",
+                      out);
+            EXPECT_EQ(0, own.created) << size;
+            continue;
+        }
+        EXPECT_EQ(c.pool, stream.GetFreeList().size()) << size;
+    }
 }
 
 TEST_F(VideoStreamTest, PoolCountIsClamped)

@@ -119,12 +119,22 @@ TEST_F(SoundTest, NeverPlayedSoundStopsNothing)
 TEST_F(SoundTest, RefusesGarbageEmptyAndMissingFiles)
 {
     ASSERT_TRUE(StartSound());
-    for (const char* name : {"garbage.wav", "empty.ogg", "missing.wav"}) {
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } files[] = {
+        {"garbage.wav", ": not a WAV or OGG sound"},
+        {"empty.ogg", ": the file is empty or unreadable"},
+        {"missing.wav", ""},
+    };
+    for (const auto& file : files) {
+        const char* name = file.name;
         ResourceHandle<Sound> handle;
         testing::internal::CaptureStdout();
         EXPECT_FALSE(manager.Get(handle, name)) << name;
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string("Could not load resource '") + name + "'\n");
+                  std::string("Could not load resource '") + name + "'" + file.reason + "\n");
         // The empty handle's default sound does nothing when used.
         handle.Get()->SetLoop(true);
         handle.Get()->Play();

@@ -20,9 +20,11 @@
 #include "core/VirtualFileSystem.h"
 #include "game/EnemyPoliceDude.h"
 #include "game/Player.h"
+#include "platform/ShaderContext.h"
 #include "render/CgRuntime.h"
 #include "resources/Sound.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -179,6 +181,100 @@ TEST_F(ReloadGL, LoadingTheLevelAgainLeavesNothingOfTheOldOne)
         // Back to the menu for the next route.
         manager->Post(new GUIEvent("exit_level_button", 1));
         Frames(3);
+    }
+}
+
+namespace {
+
+int OpenFileCount()
+{
+    int count = 0;
+    if (DIR* folder = opendir("/proc/self/fd")) {
+        while (readdir(folder) != nullptr)
+            ++count;
+        closedir(folder);
+    }
+    return count;
+}
+
+size_t EntityCount(const Entity* entity)
+{
+    size_t count = 1;
+    for (const Entity* child : entity->GetChildren())
+        count += EntityCount(child);
+    return count;
+}
+
+} // namespace
+
+// Files that are no level, opened through the dialog, are refused with one
+// line and change nothing; the level opened again and again ends where one
+// open left it: the same shader programs, resources, open files and entities.
+TEST_F(ReloadGL, OnlyLevelsLoadAndReloadsLeaveNothingBehind)
+{
+    auto open = [this](const std::string& path) {
+        manager->Post(new GUIFileWindowEvent("file_open_scene", path, path));
+        testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(FramesToSwitch()) << path;
+        manager->CleanUpObjects();
+        Frames(3);
+        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        return out;
+    };
+    struct Counts
+    {
+        int programs, files;
+        size_t resources, entities;
+        bool operator==(const Counts& o) const
+        {
+            return programs == o.programs && files == o.files && resources == o.resources &&
+                   entities == o.entities;
+        }
+    };
+    auto counts = [this]() {
+        return Counts{CgContext->GetProgramCount(), OpenFileCount(),
+                      manager->GetResourceManager()->GetLoaded().size(),
+                      EntityCount(manager.get())};
+    };
+
+    open("scenes/map.cfo");
+    Entity* level = manager->FindEntity("game_scene");
+    ASSERT_NE(level, nullptr);
+    const Counts once = counts();
+    EXPECT_GT(once.programs, 0);
+
+    const struct
+    {
+        const char* file;
+        const char* line;
+    } refused[] = {
+        {"conf_pc.cfo", "Skipping scene 'conf_pc.cfo': it holds the game's settings\n"},
+        {"scenes/start.cfo", "Skipping scene 'scenes/start.cfo': its 'GameGUILayer' is already "
+                             "loaded\n"},
+        {"models/arena/floor.vxs", "Skipping scene 'models/arena/floor.vxs': it "
+                                   "holds no entity\n"},
+    };
+    for (const auto& r : refused) {
+        const std::string out = open(r.file);
+        EXPECT_NE(out.find(r.line), std::string::npos) << out;
+        EXPECT_EQ(manager->FindEntity("game_scene"), level) << r.file;
+        const Counts now = counts();
+        EXPECT_TRUE(now == once) << r.file << ": programs " << now.programs << ", files "
+                                 << now.files << ", resources " << now.resources << ", entities "
+                                 << now.entities;
+    }
+
+    for (int load = 2; load <= 4; ++load) {
+        open("scenes/map.cfo");
+        ASSERT_NE(manager->FindEntity("game_scene"), nullptr);
+        const Counts now = counts();
+        EXPECT_TRUE(now == once) << "load " << load << ": programs " << now.programs << " (was "
+                                 << once.programs << "), files " << now.files << " (was "
+                                 << once.files << "), resources " << now.resources << " (was "
+                                 << once.resources << "), entities " << now.entities << " (was "
+                                 << once.entities << ")";
     }
 }
 

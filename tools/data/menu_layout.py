@@ -16,9 +16,11 @@ MAIN_BUTTONS = [
     ("exit_button", (0, 120), (240, 56), "Exit"),
 ]
 CREDITS_BUTTONS = [("credits_close_button", (0, 140), (180, 48), "Close")]
+# "load_button" enters the level opened through the scene dialog.
 EDITOR_BUTTONS = [
-    ("load_scene_button", (-100, 20), (180, 48), "Load scene"),
-    ("delete_button", (100, 20), (180, 48), "Delete player"),
+    ("load_button", (0, -45), (180, 48), "Enter level"),
+    ("load_scene_button", (-100, 45), (180, 48), "Load scene"),
+    ("delete_button", (100, 45), (180, 48), "Delete player"),
 ]
 
 # The intro video in the boot-up window, above its button: name, pos, size, file.
@@ -29,7 +31,7 @@ WINDOWS = [
     ("bootup_window", (0, 0), (560, 320), 1, "resources/textures/gui/bootup_window.dds", BOOTUP_BUTTONS),
     ("main_window", (-220, 0), (360, 440), 0, "resources/textures/gui/main_window.dds", MAIN_BUTTONS),
     ("credits_window", (230, -60), (440, 360), 0, "resources/textures/gui/credits_window.dds", CREDITS_BUTTONS),
-    ("editor_window", (230, 250), (440, 150), 0, None, EDITOR_BUTTONS),
+    ("editor_window", (230, 225), (440, 200), 0, None, EDITOR_BUTTONS),
 ]
 
 # The scene file dialog, opened by "load_scene_button": a framed box with the

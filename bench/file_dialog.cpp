@@ -1,0 +1,206 @@
+// The game's menu in an 800 x 600 window with the scene dialog open on a
+// folder of 20,000 entries: the time to list the folder (20,000 files, or
+// 20,000 folders, which go in front), and the time of a whole menu frame
+// (tick, drawing, swap, glFinish) while the dialog shows it.
+//
+// Goals, release build on llvmpipe: a listing under 0.2 s, the menu at 30
+// frames per second or more. Needs a display (tools/bench gives it one).
+#include "core/Application.h"
+#include "core/CfoDocument.h"
+#include "core/CfoNode.h"
+#include "core/EngineEvents.h"
+#include "core/GuiEvents.h"
+#include "core/SceneManager.h"
+#include "core/VirtualFileSystem.h"
+#include "gl/GLEntryPoints.h"
+#include "gl/Window.h"
+#include "gui/GUIFileWindow.h"
+#include "gui/GUIList.h"
+#include "render/CgRuntime.h"
+#include "resources/Sound.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int kEntries = 20000;
+
+// Standard output swapped for a string while the menu prints its progress.
+class QuietOutput
+{
+public:
+    QuietOutput() : mPrevious(std::cout.rdbuf(mSink.rdbuf())) {}
+    ~QuietOutput() { std::cout.rdbuf(mPrevious); }
+
+private:
+    std::ostringstream mSink;
+    std::streambuf* mPrevious;
+};
+
+// The window, the game's data and a folder on the search path holding
+// "files/" (kEntries empty files) and "folders/" (kEntries empty folders),
+// made once for the program. Null when there is no display.
+Window* OpenOnce()
+{
+    static Window* window = nullptr;
+    static bool tried = false;
+    if (tried)
+        return window;
+    tried = true;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    VirtualFileSystem::AddToSearchPath(TARNHAL_SOURCE_DIR "/data");
+    char work[] = "/tmp/tarnhal_bench_dialog_XXXXXX";
+    if (mkdtemp(work) == nullptr)
+        return nullptr;
+    const std::string root = work;
+    if (std::system(("mkdir -p '" + root + "/files' '" + root + "/folders'").c_str()) != 0)
+        return nullptr;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string name = "entry_" + std::to_string(i);
+        std::ofstream(root + "/files/" + name + ".cfo");
+    }
+    // One mkdir per thousand names keeps the set-up short.
+    for (int i = 0; i < kEntries; i += 1000) {
+        std::string command = "cd '" + root + "/folders' && mkdir";
+        for (int k = i; k < i + 1000 && k < kEntries; ++k)
+            command += " folder_" + std::to_string(k);
+        if (std::system(command.c_str()) != 0)
+            return nullptr;
+    }
+    if (!VirtualFileSystem::AddToSearchPath(root))
+        return nullptr;
+    std::unique_ptr<Window> opened(new Window());
+    CfoNode node("Window", "", nullptr);
+    node.CreateChild("width", "800");
+    node.CreateChild("height", "600");
+    if (!opened->Init(&node)) {
+        std::cerr << "dialog benchmark: no GL window (no display?)" << std::endl;
+        return nullptr;
+    }
+    StoreTextureLimits();
+    StoreElementLimits();
+    InitCg("arbvp1", "arbfp1");
+    StartSound();
+    window = opened.release();
+    return window;
+}
+
+// The game's start scene under a manager, with the dialog open at the root.
+std::unique_ptr<SceneManager> LoadMenu(Window* window)
+{
+    QuietOutput quiet;
+    std::unique_ptr<SceneManager> manager(new SceneManager());
+    RegisterTypes(manager.get());
+    CfoDocument start;
+    if (!start.Load("scenes/start.cfo"))
+        return nullptr;
+    manager->ParseScene(&start, manager.get());
+    manager->RegisterScene(manager.get());
+    for (const char* button : {"continue_button", "open_editor_button", "load_scene_button"})
+        manager->Post(new GUIEvent(button, 1));
+    for (int i = 0; i < 4; ++i)
+        RunFrame(manager.get(), window);
+    return manager;
+}
+
+GUIFileWindow* Dialog(SceneManager* manager)
+{
+    return static_cast<GUIFileWindow*>(manager->FindEntity("file_open_scene"));
+}
+
+// A row of the list, as the list reports it.
+void Choose(GUIFileWindow* dialog, const std::string& text)
+{
+    GUIListEvent event("file_list", 1, text);
+    dialog->OnGUIListEvent(&event);
+}
+
+// The file system's own enumeration of the folder, and a type query for each
+// name: the floor under a listing.
+void BM_Enumerate(benchmark::State& state)
+{
+    if (OpenOnce() == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    const std::string folder = state.range(0) == 0 ? "files/" : "folders/";
+    for (auto _ : state) {
+        const std::vector<std::string> names = VirtualFileSystem::EnumerateFiles(folder);
+        int folders = 0;
+        if (state.range(1) != 0)
+            for (const std::string& name : names)
+                folders += VirtualFileSystem::IsDirectory(folder + name) ? 1 : 0;
+        benchmark::DoNotOptimize(folders);
+        if (names.size() != static_cast<size_t>(kEntries))
+            state.SkipWithError("wrong entry count");
+    }
+    state.SetLabel(folder + (state.range(1) != 0 ? " with types" : ""));
+}
+
+// Entering the folder and going back up: two listings, the root's small.
+void BM_ListFolder(benchmark::State& state)
+{
+    Window* window = OpenOnce();
+    if (window == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    std::unique_ptr<SceneManager> manager = LoadMenu(window);
+    GUIFileWindow* dialog = manager ? Dialog(manager.get()) : nullptr;
+    if (dialog == nullptr || dialog->GetFileList() == nullptr) {
+        state.SkipWithError("no dialog");
+        return;
+    }
+    const std::string folder = state.range(0) == 0 ? "files/" : "folders/";
+    for (auto _ : state) {
+        Choose(dialog, folder);
+        if (dialog->GetFileList()->GetItems().size() != kEntries + 1u)
+            state.SkipWithError("wrong row count");
+        Choose(dialog, "../");
+    }
+    state.SetLabel(folder);
+    manager->DestroyScene(0, manager.get());
+}
+
+// Whole menu frames with the dialog showing the folder, its list scrolled to
+// the middle and the pointer over it.
+void BM_MenuFrame(benchmark::State& state)
+{
+    Window* window = OpenOnce();
+    if (window == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    std::unique_ptr<SceneManager> manager = LoadMenu(window);
+    GUIFileWindow* dialog = manager ? Dialog(manager.get()) : nullptr;
+    if (dialog == nullptr || dialog->GetFileList() == nullptr) {
+        state.SkipWithError("no dialog");
+        return;
+    }
+    Choose(dialog, state.range(0) == 0 ? "files/" : "folders/");
+    GUIList* list = dialog->GetFileList();
+    list->SetScroll(list->GetMaxScroll() / 2);
+    for (auto _ : state) {
+        RunFrame(manager.get(), window);
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(state.range(0) == 0 ? "files/" : "folders/");
+    manager->DestroyScene(0, manager.get());
+}
+
+} // namespace
+
+BENCHMARK(BM_Enumerate)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
