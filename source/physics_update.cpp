@@ -105,7 +105,6 @@ struct CollisionManager::PassState
     std::vector<char> slotListed;        // every partner of the slot comes from a list
     std::vector<Partner> table;          // slot x slot
     unsigned tableVersion = ~0u;         // handler version the table was built for
-    std::vector<std::pair<PhysicsObject*, int>> order; // objects sorted, to find twins
     std::vector<std::vector<int>> lists; // enabled positions per slot
     std::vector<int> candidates;         // partners of the current object
     KVector2 reference;                  // its position when they were collected
@@ -120,6 +119,8 @@ struct CollisionManager::PassState
     std::vector<int> staticNear;         // characters per static
     std::vector<int> strays;             // bodies that strayed, in straying order
     PhysicsGrid nearGrid;                // statics around their current positions
+    // (object, position) sorted, to find the objects listed more than once
+    std::vector<std::pair<PhysicsObject*, int>> order;
 };
 
 CollisionManager::PassState* CollisionManager::NewPassState()
@@ -214,8 +215,9 @@ void CollisionManager::PreparePass()
                     partner.handler = FindHandler(pass.slotIds[b], pass.slotIds[a]);
                     partner.exchanged = partner.handler != nullptr;
                 }
-                partner.builtIn = partner.handler != nullptr &&
-                                  std::find(mBuiltIn, mBuiltIn + 4, partner.handler) != mBuiltIn + 4;
+                partner.builtIn =
+                    partner.handler != nullptr &&
+                    std::find(mBuiltIn, mBuiltIn + 4, partner.handler) != mBuiltIn + 4;
             }
         }
     }
@@ -245,7 +247,8 @@ void CollisionManager::PreparePass()
     pass.slotListed.assign(slots, 1);
     for (size_t a = 0; a < slots; ++a) {
         for (size_t b = 0; b < slots; ++b) {
-            if (pass.table[a * slots + b].handler && !Listed(static_cast<int>(a), static_cast<int>(b)))
+            if (pass.table[a * slots + b].handler &&
+                !Listed(static_cast<int>(a), static_cast<int>(b)))
                 pass.slotListed[a] = 0;
         }
     }

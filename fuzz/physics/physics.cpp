@@ -80,8 +80,8 @@ bool StaticStatic(PhysicsStaticGeometry* a, PhysicsStaticGeometry* b, float dt, 
     return CollideBodies(a->GetBody(), b->GetBody(), dt);
 }
 
-bool RayCharacter(PhysicsRayCast* a, PhysicsCharacter* b, float, KVector2& point,
-                  KVector2& normal, float& t)
+bool RayCharacter(PhysicsRayCast* a, PhysicsCharacter* b, float, KVector2& point, KVector2& normal,
+                  float& t)
 {
     point = b->GetPosition();
     normal = a->GetDirection();

@@ -31,7 +31,8 @@ int ClampedCount(int asked)
 }
 
 ParticleRain::ParticleRain()
-    : mLastStep(0.0f), mStarted(false), mAreaMinimum(0.0f, 0.0f), mAreaMaximum(0.0f, 0.0f), mCount(0)
+    : mLastStep(0.0f), mStarted(false), mAreaMinimum(0.0f, 0.0f), mAreaMaximum(0.0f, 0.0f),
+      mCount(0)
 {}
 
 ParticleRain::~ParticleRain() = default;

@@ -194,8 +194,8 @@ TEST_F(ItemTest, AValueThatIsNoFiniteNumberIsRefusedWithOneLine)
         Item* item = level.Find<Item>("thing");
         ASSERT_NE(item, nullptr) << c.text;
         EXPECT_EQ(item->GetValue(), c.value) << c.text;
-        const std::string line = std::string("Item: value '") + c.text +
-                                 "' is not a finite number, keeping 0\n";
+        const std::string line =
+            std::string("Item: value '") + c.text + "' is not a finite number, keeping 0\n";
         const size_t at = out.find(line);
         EXPECT_EQ(at != std::string::npos, c.refused) << c.text << ": " << out;
         // One line only.

@@ -200,8 +200,8 @@ TEST(PhysicsCharacterTest, TurnToAngleTorque)
         float turnSpeeds;
     };
     // The difference is taken the short way round, in (-180, 180].
-    const Case cases[] = {{10.0f, 0.5f},    {30.0f, 70.0f},    {-30.0f, -110.0f},
-                          {350.0f, -0.5f},  {-350.0f, 0.5f},   {370.0f, 0.5f},
+    const Case cases[] = {{10.0f, 0.5f},     {30.0f, 70.0f},    {-30.0f, -110.0f},
+                          {350.0f, -0.5f},   {-350.0f, 0.5f},   {370.0f, 0.5f},
                           {190.0f, -530.0f}, {-180.0f, 520.0f}, {540.0f, 520.0f}};
     for (const Case& c : cases) {
         std::unique_ptr<PhysicsCharacter> ch(MakeCharacter());

@@ -249,8 +249,8 @@ bool StaticStatic(PhysicsStaticGeometry* a, PhysicsStaticGeometry* b, float dt, 
     return true;
 }
 
-bool RayCharacter(PhysicsRayCast* a, PhysicsCharacter* b, float, KVector2& point,
-                  KVector2& normal, float& t)
+bool RayCharacter(PhysicsRayCast* a, PhysicsCharacter* b, float, KVector2& point, KVector2& normal,
+                  float& t)
 {
     const KVector2 d = b->GetPosition() - a->GetPosition();
     if (!(d.SquaredLength() < 200.0f * 200.0f))

@@ -343,7 +343,8 @@ TEST(SkeletalAnimationCopy, ACopyOfABoundAnimationOutlivesItsOriginalAndTheOther
         assigned = *original;
         (originalFirst ? original : copy).reset();
         const SkeletalAnimation* kept = originalFirst ? copy.get() : original.get();
-        for (const SkeletalAnimation* left : {kept, static_cast<const SkeletalAnimation*>(&assigned)}) {
+        for (const SkeletalAnimation* left :
+             {kept, static_cast<const SkeletalAnimation*>(&assigned)}) {
             const AnimationTrack* track = left->FindTrack(knee);
             ASSERT_NE(track, nullptr);
             EXPECT_EQ(track, &left->GetTracks()[1]);
