@@ -43,7 +43,7 @@ bool TypeIdPair::operator()(const TypeIdPair& p, const TypeIdPair& q) const
 
 CollisionManager::CollisionManager()
     : mTree(), mLastUpdateTime(0.0f), mEventManager(nullptr), mObjects(), mHandlerArray(),
-      mHandlerMap(), mHandlerVersion(0), mBuiltIn(), mPass(NewPassState())
+      mHandlerMap(), mHandlerVersion(0), mBuiltIn(), mMaybeTwice(false), mPass(NewPassState())
 {
     // Asked first, so that a normal start numbers them 1, 2 and 3.
     PhysicsStaticGeometry::StaticTypeId();
@@ -83,6 +83,10 @@ void CollisionManager::AddObject(PhysicsObject* object)
 {
     if (!object)
         return;
+    // An object already in a world may be listed here twice: the pass then
+    // looks for such objects until it finds none.
+    if (object->mManager != nullptr)
+        mMaybeTwice = true;
     mObjects.push_back(object);
     object->mManager = this;
 }

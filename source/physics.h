@@ -248,6 +248,7 @@ private:
     // The four tests of the constructor: only their pairs may be narrowed by
     // what the pass knows of them (circle checks, near lists).
     CollisionHandlerBase* mBuiltIn[4];
+    bool mMaybeTwice; // an object may be listed more than once
     PassState* mPass; // scratch tables of one pass, kept to avoid allocations
 };
 

@@ -257,7 +257,10 @@ void CollisionManager::PreparePass()
 
 void CollisionManager::FindTwins()
 {
+    if (!mMaybeTwice)
+        return;
     PassState& pass = *mPass;
+    bool found = false;
     pass.order.resize(mObjects.size());
     for (size_t k = 0; k < mObjects.size(); ++k)
         pass.order[k] = std::make_pair(mObjects[k], static_cast<int>(k));
@@ -267,6 +270,7 @@ void CollisionManager::FindTwins()
         while (end < pass.order.size() && pass.order[end].first == pass.order[k].first)
             ++end;
         if (end - k > 1) {
+            found = true;
             for (size_t m = k; m < end; ++m) {
                 const size_t next = m + 1 < end ? m + 1 : k;
                 pass.items[pass.order[m].second].twin = pass.order[next].second;
@@ -274,6 +278,7 @@ void CollisionManager::FindTwins()
         }
         k = end;
     }
+    mMaybeTwice = found;
 }
 
 bool CollisionManager::TakeNewPosition(int k)
