@@ -17,6 +17,7 @@ void BM_RainStep(benchmark::State& state)
     ParticleRain rain;
     rain.Load(&node, nullptr);
     float now = 0.0f;
+    rain.Update(now); // the first call after a load only notes the time
     for (auto _ : state) {
         // Each call is a whole step: 1/25 s is past the 1/30 s gate.
         now += 0.04f;

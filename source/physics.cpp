@@ -43,7 +43,7 @@ bool TypeIdPair::operator()(const TypeIdPair& p, const TypeIdPair& q) const
 
 CollisionManager::CollisionManager()
     : mTree(), mLastUpdateTime(0.0f), mEventManager(nullptr), mObjects(), mHandlerArray(),
-      mHandlerMap(), mPass(NewPassState())
+      mHandlerMap(), mHandlerVersion(0), mBuiltIn(), mMaybeTwice(false), mPass(NewPassState())
 {
     // Asked first, so that a normal start numbers them 1, 2 and 3.
     PhysicsStaticGeometry::StaticTypeId();
@@ -53,6 +53,14 @@ CollisionManager::CollisionManager()
     AddHandler<PhysicsCharacter, PhysicsCharacter>(&TestCharacterCharacter);
     AddHandler<PhysicsCharacter, PhysicsRayCast>(&TestCharacterRay);
     AddHandler<PhysicsStaticGeometry, PhysicsRayCast>(&TestStaticRay);
+    // A pair already in the table keeps its test, so these stay.
+    const int character = PhysicsCharacter::StaticTypeId();
+    const int statics = PhysicsStaticGeometry::StaticTypeId();
+    const int ray = PhysicsRayCast::StaticTypeId();
+    mBuiltIn[0] = FindHandler(character, statics);
+    mBuiltIn[1] = FindHandler(character, character);
+    mBuiltIn[2] = FindHandler(character, ray);
+    mBuiltIn[3] = FindHandler(statics, ray);
 }
 
 CollisionManager::~CollisionManager()
@@ -75,6 +83,10 @@ void CollisionManager::AddObject(PhysicsObject* object)
 {
     if (!object)
         return;
+    // An object already in a world may be listed here twice: the pass then
+    // looks for such objects until it finds none.
+    if (object->mManager != nullptr)
+        mMaybeTwice = true;
     mObjects.push_back(object);
     object->mManager = this;
 }

@@ -186,10 +186,11 @@ public:
     CollisionHandlerBase* FindHandlerByNames(const std::string& first,
                                              const std::string& second) const;
     // Registers the test of classes A and B; a pair already present keeps
-    // its test.
+    // its test. May be called at any time; the next tick uses it.
     template <class A, class B>
     void AddHandler(bool (*function)(A*, B*, float, KVector2&, KVector2&, float&))
     {
+        ++mHandlerVersion;
         mHandlerArray.push_back(new CollisionHandler<A, B>(function));
         const int second = B::StaticTypeId();
         const int first = A::StaticTypeId();
@@ -223,8 +224,13 @@ private:
     bool FindNearPairs(const std::vector<int>& characters, const std::vector<int>& statics);
     void CollectPartners(int i, int from);
     void Stray(int k);
-    // True when pairs of these kinds come from the lists of the pass.
-    bool Listed(int kind, int partnerKind) const;
+    // A test moved the body at position k: every entry of its object takes
+    // the new position. True when the object is listed more than once.
+    bool TakeNewPosition(int k);
+    void FindTwins();
+    // True when the partners of a slot in the other slot come from the lists
+    // of the pass.
+    bool Listed(int slot, int partnerSlot) const;
     void Serve(PhysicsObject* self, PhysicsObject* other, const KVector2& point,
                const KVector2& normal, float t);
     void PostNearestHits();
@@ -237,6 +243,12 @@ private:
     std::vector<PhysicsObject*> mObjects;
     std::vector<CollisionHandlerBase*> mHandlerArray;
     std::map<TypeIdPair, CollisionHandlerBase*, TypeIdPair> mHandlerMap;
+    // Counts AddHandler calls, so that the pass rebuilds its table of tests.
+    unsigned mHandlerVersion;
+    // The four tests of the constructor: only their pairs may be narrowed by
+    // what the pass knows of them (circle checks, near lists).
+    CollisionHandlerBase* mBuiltIn[4];
+    bool mMaybeTwice; // an object may be listed more than once
     PassState* mPass; // scratch tables of one pass, kept to avoid allocations
 };
 

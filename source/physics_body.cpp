@@ -17,7 +17,7 @@ float Cross(const KVector2& a, const KVector2& b)
 RigidBody::RigidBody()
     : force(), torque(0.0f), inverseMass(0.0f), inverseInertia(0.0f), velocity(),
       angularVelocity(0.0f), position(), angle(0.0f), maxSpeed(0.0f), maxAngularSpeed(0.0f), hull(),
-      isStatic(false)
+      isStatic(false), mHullFullReported(false)
 {}
 
 RigidBody::~RigidBody() {}
@@ -51,7 +51,11 @@ void RigidBody::ApplyForce(const KVector2& f, const KVector2& point)
 int RigidBody::AddPoint(float x, float y)
 {
     if (hull.size() >= static_cast<size_t>(MaxHullPoints)) {
-        std::printf("RigidBody: hull full (%d points), point %g,%g refused\n", MaxHullPoints, x, y);
+        // One line per body: a long list would flood the output otherwise.
+        if (!mHullFullReported)
+            std::printf("RigidBody: hull full (%d points), point %g,%g and any later refused\n",
+                        MaxHullPoints, x, y);
+        mHullFullReported = true;
         return -1;
     }
     hull.push_back(KVector2(x, y));

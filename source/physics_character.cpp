@@ -102,7 +102,9 @@ bool PhysicsCharacter::Update(float dt)
     if (turnToPoint)
         TurnTowards(mTarget);
     if (turnToAngle) {
-        const float delta = mFacingAngle - mBody.angle;
+        // The short way round: a target that jumps by a full turn (the
+        // player's camera yaw) must not spin the character.
+        const float delta = WrapDegrees(mFacingAngle - mBody.angle);
         if (std::fabs(delta) < 20.0f)
             mBody.torque += delta / 20.0f * mTurnSpeed;
         else
@@ -135,6 +137,9 @@ void PhysicsCharacter::SetRadius(float size)
         p = p * (1.0f / s);
         p = p * size;
     }
+    // The circle is the quick test before the hull test: it must still
+    // enclose the hull, whether or not the body was set up already.
+    mBoundingCircle.radius = mBody.ComputeBoundingCircle().radius;
 }
 
 void PhysicsCharacter::TurnTowards(const KVector2& point)

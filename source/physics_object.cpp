@@ -1,11 +1,23 @@
 #include "physics.h"
 
+#include <cmath>
+
 #include "core/CfoNode.h"
 #include "math/kmath.h"
 
 float DegreesToRadians(float degrees)
 {
     return degrees * KMath::DEG_TO_RAD;
+}
+
+float WrapDegrees(float degrees)
+{
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped > 180.0f)
+        wrapped -= 360.0f;
+    else if (wrapped <= -180.0f)
+        wrapped += 360.0f;
+    return wrapped;
 }
 
 unsigned int PackColour(int r, int g, int b, int a)

@@ -26,6 +26,8 @@ struct BoundingCircle
 
 // Degrees to radians with the engine's constant.
 float DegreesToRadians(float degrees);
+// An angle difference in degrees brought into (-180, 180].
+float WrapDegrees(float degrees);
 // Packs four channels (each taken by its low 8 bits) into 0xRRGGBBAA.
 unsigned int PackColour(int r, int g, int b, int a);
 // Packs four channels given from 0 to 1 (times 255, truncated).
@@ -49,7 +51,8 @@ public:
     // Adds force, and the torque of force applied at the world point.
     void ApplyForce(const KVector2& force, const KVector2& point);
     // Appends a hull point in body space and returns its index; a point past
-    // MaxHullPoints is refused with one line and -1 is returned.
+    // MaxHullPoints is refused and -1 is returned. The first refusal prints
+    // one line; later ones on the same body print nothing.
     int AddPoint(float x, float y);
     // Appends count corners on a circle of radius r, the first at 180/count
     // + 360/count degrees.
@@ -87,6 +90,9 @@ public:
     float maxAngularSpeed; // 0 or less: no limit
     std::vector<KVector2> hull;
     bool isStatic;
+
+private:
+    bool mHullFullReported;
 };
 
 // Best contact of one pass of the world for collision modes 1 and 3.
@@ -168,8 +174,9 @@ public:
 
     // Bounding circle, mass 1 and the fixed turning and speed limits.
     void InitBody();
-    // Rescales the hull so that its larger extent is size; a hull without
-    // extent is left as it is.
+    // Rescales the hull so that its larger extent is size, and the bounding
+    // circle's radius with it (its centre stays); a hull without extent is
+    // left as it is.
     void SetRadius(float size);
     void TurnTowards(const KVector2& point);
     bool IsNear(const KVector2& point, float distance) const;
@@ -184,6 +191,7 @@ public:
     void WalkTo(bool on, const KVector2& target);
     void MoveTo(bool on, const KVector2& target);
     void TurnTo(bool on, const KVector2& target);
+    // Turns to the angle (degrees) by the shorter way round.
     void SetFacingAngle(bool on, float angle);
     void SetRunning(bool running) { mRunning = running; }
     bool IsRunning() const { return mRunning; }

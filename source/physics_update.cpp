@@ -20,6 +20,9 @@
 //    do not change during a pass, when that check fails. For static/ray pairs
 //    that check runs once per pass before the pairs, each ray against only
 //    the statics a grid walk along it finds.
+// Only the four tests of the constructor are narrowed so; a pair whose lookup
+// finds a test added later meets every partner. An object listed twice has
+// one entry per position; a push moves all of them.
 
 namespace {
 
@@ -52,12 +55,14 @@ struct Item
     int nearEnd;
     KVector2 start; // position at the start of the pass
     bool stray;     // moved too far for the near lists
+    int twin;       // next position of the same object (a ring), or -1
 };
 
 struct Partner
 {
     CollisionHandlerBase* handler = nullptr;
     bool exchanged = false;
+    bool builtIn = false; // one of the constructor's tests
 };
 
 // Slack of the character/static circle rejection, so that rounding in the
@@ -99,6 +104,7 @@ struct CollisionManager::PassState
     std::vector<int> slotKinds;          // kind of each slot
     std::vector<char> slotListed;        // every partner of the slot comes from a list
     std::vector<Partner> table;          // slot x slot
+    unsigned tableVersion = ~0u;         // handler version the table was built for
     std::vector<std::vector<int>> lists; // enabled positions per slot
     std::vector<int> candidates;         // partners of the current object
     KVector2 reference;                  // its position when they were collected
@@ -113,6 +119,8 @@ struct CollisionManager::PassState
     std::vector<int> staticNear;         // characters per static
     std::vector<int> strays;             // bodies that strayed, in straying order
     PhysicsGrid nearGrid;                // statics around their current positions
+    // (object, position) sorted, to find the objects listed more than once
+    std::vector<std::pair<PhysicsObject*, int>> order;
 };
 
 CollisionManager::PassState* CollisionManager::NewPassState()
@@ -162,6 +170,7 @@ void CollisionManager::PreparePass()
         item.hitBegin = item.hitEnd = 0;
         item.nearBegin = item.nearEnd = 0;
         item.stray = false;
+        item.twin = -1;
         item.circle = object->GetBoundingCircle();
         const int id = object->GetTypeId();
         if (id == characterId) {
@@ -186,7 +195,9 @@ void CollisionManager::PreparePass()
             pass.slotIds.push_back(id);
     }
     const size_t slots = pass.slotIds.size();
-    if (slots != slotsBefore || pass.table.size() != slots * slots) {
+    if (slots != slotsBefore || pass.table.size() != slots * slots ||
+        pass.tableVersion != mHandlerVersion) {
+        pass.tableVersion = mHandlerVersion;
         pass.slotKinds.resize(slots);
         for (size_t a = 0; a < slots; ++a) {
             const int id = pass.slotIds[a];
@@ -204,6 +215,9 @@ void CollisionManager::PreparePass()
                     partner.handler = FindHandler(pass.slotIds[b], pass.slotIds[a]);
                     partner.exchanged = partner.handler != nullptr;
                 }
+                partner.builtIn =
+                    partner.handler != nullptr &&
+                    std::find(mBuiltIn, mBuiltIn + 4, partner.handler) != mBuiltIn + 4;
             }
         }
     }
@@ -233,15 +247,65 @@ void CollisionManager::PreparePass()
     pass.slotListed.assign(slots, 1);
     for (size_t a = 0; a < slots; ++a) {
         for (size_t b = 0; b < slots; ++b) {
-            if (pass.table[a * slots + b].handler && !Listed(pass.slotKinds[a], pass.slotKinds[b]))
+            if (pass.table[a * slots + b].handler &&
+                !Listed(static_cast<int>(a), static_cast<int>(b)))
                 pass.slotListed[a] = 0;
         }
     }
+    FindTwins();
 }
 
-bool CollisionManager::Listed(int kind, int partnerKind) const
+void CollisionManager::FindTwins()
+{
+    if (!mMaybeTwice)
+        return;
+    PassState& pass = *mPass;
+    bool found = false;
+    pass.order.resize(mObjects.size());
+    for (size_t k = 0; k < mObjects.size(); ++k)
+        pass.order[k] = std::make_pair(mObjects[k], static_cast<int>(k));
+    std::sort(pass.order.begin(), pass.order.end());
+    for (size_t k = 0; k < pass.order.size();) {
+        size_t end = k + 1;
+        while (end < pass.order.size() && pass.order[end].first == pass.order[k].first)
+            ++end;
+        if (end - k > 1) {
+            found = true;
+            for (size_t m = k; m < end; ++m) {
+                const size_t next = m + 1 < end ? m + 1 : k;
+                pass.items[pass.order[m].second].twin = pass.order[next].second;
+            }
+        }
+        k = end;
+    }
+    mMaybeTwice = found;
+}
+
+bool CollisionManager::TakeNewPosition(int k)
+{
+    PassState& pass = *mPass;
+    Item& item = pass.items[k];
+    if (!item.body)
+        return false;
+    item.position = item.body->position;
+    if (pass.nearPairs)
+        Stray(k);
+    for (int t = item.twin; t != -1 && t != k; t = pass.items[t].twin) {
+        pass.items[t].position = item.position;
+        if (pass.nearPairs)
+            Stray(t);
+    }
+    return item.twin != -1;
+}
+
+bool CollisionManager::Listed(int slot, int partnerSlot) const
 {
     const PassState& pass = *mPass;
+    const size_t slots = pass.slotIds.size();
+    if (!pass.table[static_cast<size_t>(slot) * slots + static_cast<size_t>(partnerSlot)].builtIn)
+        return false;
+    const int kind = pass.slotKinds[static_cast<size_t>(slot)];
+    const int partnerKind = pass.slotKinds[static_cast<size_t>(partnerSlot)];
     const bool rayPair = (kind == KindRay && partnerKind == KindStatic) ||
                          (kind == KindStatic && partnerKind == KindRay);
     const bool nearPair = (kind == KindCharacter && partnerKind == KindStatic) ||
@@ -361,11 +425,12 @@ void CollisionManager::CollectPartners(int i, int from)
     pass.reference = a.position;
     int sources = 0;
     for (size_t s = 0; s < slots; ++s) {
-        if (!pass.table[a.slot * slots + s].handler)
+        const Partner& partner = pass.table[a.slot * slots + s];
+        if (!partner.handler)
             continue;
         const int kind = pass.slotKinds[s];
         const size_t before = out.size();
-        const bool listed = Listed(a.kind, kind);
+        const bool listed = Listed(a.slot, static_cast<int>(s));
         if (listed && (kind == KindRay || a.kind == KindRay)) {
             const std::vector<int>& hits = a.kind == KindRay ? pass.rayHits : pass.staticHits;
             auto first = std::lower_bound(hits.begin() + a.hitBegin, hits.begin() + a.hitEnd, from);
@@ -391,7 +456,9 @@ void CollisionManager::CollectPartners(int i, int from)
         } else {
             const std::vector<int>& list = pass.lists[s];
             auto start = std::lower_bound(list.begin(), list.end(), from);
-            if (a.kind == KindCharacter && kind == KindCharacter) {
+            if (!partner.builtIn) {
+                out.insert(out.end(), start, list.end());
+            } else if (a.kind == KindCharacter && kind == KindCharacter) {
                 for (auto it = start; it != list.end(); ++it) {
                     if (CirclesOverlap(a.circle, pass.items[*it].circle))
                         out.push_back(*it);
@@ -466,19 +533,16 @@ void CollisionManager::TestPairs(float dt)
                 std::swap(first, second);
             if (!partner.handler->Test(first, second, point, normal, t, dt))
                 continue;
-            if (a.body)
-                a.position = a.body->position;
-            if (b.body)
-                b.position = b.body->position;
-            if (pass.nearPairs) {
-                Stray(i);
-                Stray(j);
-            }
+            const KVector2 before = b.position;
+            TakeNewPosition(i);
+            const bool twins = TakeNewPosition(j);
             Serve(a.object, b.object, point, normal, t);
             Serve(b.object, a.object, point, normal, t);
             // Collected against the old position: once it has moved by half
-            // the smallest margin, collect the rest again.
-            if (a.body && (a.position - pass.reference).SquaredLength() >= 0.25f) {
+            // the smallest margin, collect the rest again. A partner listed
+            // again further on was collected at its old position too.
+            if ((a.body && (a.position - pass.reference).SquaredLength() >= 0.25f) ||
+                (twins && (b.position.x != before.x || b.position.y != before.y))) {
                 CollectPartners(i, j + 1);
                 c = static_cast<size_t>(-1);
             }

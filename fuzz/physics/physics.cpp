@@ -6,7 +6,9 @@
 // any other name by its position. Besides the object's own keys a node may
 // hold "controls" (bit k sets the character's k-th control flag), "mode"
 // (collision mode and window), "owner" (0 to 3; the same owner skips the
-// pair), "disabled" and "target".
+// pair), "disabled", "target" and "twice" (listed in the world twice). With
+// an odd number of objects, pair tests for two statics and for a ray before
+// a character join the world between ticks.
 #include "physics.h"
 #include "core/CfoDocument.h"
 #include "core/Entity.h"
@@ -69,6 +71,24 @@ PhysicsObject* Make(const CfoNode* node, int index)
     return r;
 }
 
+bool StaticStatic(PhysicsStaticGeometry* a, PhysicsStaticGeometry* b, float dt, KVector2& point,
+                  KVector2& normal, float& t)
+{
+    point = a->GetPosition();
+    normal = b->GetPosition();
+    t = 1.0f;
+    return CollideBodies(a->GetBody(), b->GetBody(), dt);
+}
+
+bool RayCharacter(PhysicsRayCast* a, PhysicsCharacter* b, float, KVector2& point, KVector2& normal,
+                  float& t)
+{
+    point = b->GetPosition();
+    normal = a->GetDirection();
+    t = (b->GetPosition() - a->GetPosition()).Length();
+    return t < 500.0f;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -102,10 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (node->ReadInt("disabled", &disabled))
                 object->SetDisabled(disabled != 0);
             world.AddObject(object);
+            int twice = 0;
+            if (node->ReadInt("twice", &twice) && twice != 0)
+                world.AddObject(object);
         }
         float now = 0.0f;
         const float steps[] = {1.0f / 30.0f, 0.01f, 0.3f, 1.0f / 30.0f, 0.05f, 1.0f / 30.0f};
+        int tick = 0;
         for (float dt : steps) {
+            if (++tick == 3 && objects.size() % 2 == 1) {
+                world.AddHandler<PhysicsStaticGeometry, PhysicsStaticGeometry>(&StaticStatic);
+                world.AddHandler<PhysicsRayCast, PhysicsCharacter>(&RayCharacter);
+            }
             now += dt;
             world.Update(dt, now);
             events.Update(now);

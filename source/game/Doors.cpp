@@ -6,6 +6,7 @@
 #include "core/GameplayEvents.h"
 #include "core/GuiEvents.h"
 #include "core/SceneManager.h"
+#include "game/LevelAssets.h"
 #include "game/LevelDrawing.h"
 #include "game/Trigger.h"
 #include "physics.h"
@@ -47,21 +48,15 @@ void Doors::Destroy(int, ResourceManager*) {}
 void Doors::Load(CfoNode* node, ResourceManager* resourceManager)
 {
     if (node != nullptr) {
-        std::string text;
-        if (resourceManager != nullptr) {
-            resourceManager->Get(mShader, "resources/shaders/static_geometry_simple.cg");
-            if (node->ReadString("model", &text))
-                resourceManager->Get(mModel, text);
-            if (node->ReadString("texture", &text))
-                resourceManager->Get(mTexture, text);
-        }
+        LoadLitMeshAssets(*node, resourceManager, mShader, {{"model", &mModel}},
+                          {{"texture", &mTexture}});
         node->ReadString("activator_name", &mActivatorName);
         node->ReadString("open_message", &mOpenMessage);
         node->ReadString("close_message", &mCloseMessage);
         node->ReadVector2("open_pos", &mOpenPosition);
         node->ReadVector2("closed_pos", &mClosedPosition);
-        if (node->ReadString("move_sound", &text) && resourceManager != nullptr)
-            resourceManager->Get(mMoveSound, text);
+        LoadNamedAsset(*node, "move_sound", resourceManager, mMoveSound);
+        std::string text;
         if (node->ReadString("type", &text))
             mKind = text == "slider" ? Slider : Rotating;
         node->ReadMatrix4("transf", &mTransform);

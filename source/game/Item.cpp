@@ -1,11 +1,15 @@
 #include "game/Item.h"
 
+#include <cmath>
+#include <iostream>
+
 #include "core/CfoNode.h"
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
 #include "core/GameplayEvents.h"
 #include "core/GuiEvents.h"
 #include "core/SceneManager.h"
+#include "game/LevelAssets.h"
 #include "game/LevelDrawing.h"
 #include "game/Player.h"
 #include "physics.h"
@@ -35,28 +39,38 @@ void Item::Destroy(int, ResourceManager*) {}
 void Item::Load(CfoNode* node, ResourceManager* resourceManager)
 {
     if (node != nullptr) {
-        std::string text;
-        if (resourceManager != nullptr) {
-            resourceManager->Get(mProgram, "resources/shaders/static_geometry_simple.cg");
-            if (node->ReadString("model", &text))
-                resourceManager->Get(mModel, text);
-            if (node->ReadString("texture", &text))
-                resourceManager->Get(mTexture, text);
-        }
+        LoadLitMeshAssets(*node, resourceManager, mProgram, {{"model", &mModel}},
+                          {{"texture", &mTexture}});
         node->ReadString("pickup_message", &mPickupMessage);
-        if (node->ReadString("pickup_sound", &text) && resourceManager != nullptr)
-            resourceManager->Get(mPickupSound, text);
+        LoadNamedAsset(*node, "pickup_sound", resourceManager, mPickupSound);
+        std::string text;
         if (node->ReadString("type", &text)) {
             if (text == "HEALTH")
                 mType = Health;
             else if (text == "TARGET")
                 mType = Target;
         }
-        node->ReadFloat("value", &mValue);
+        ReadValue(*node);
         node->ReadMatrix4("transf", &mTransform);
         mBody.Load(node->FindChild("PhysicsStaticGeometry"));
     }
     Entity::Load(node, resourceManager);
+}
+
+void Item::ReadValue(const CfoNode& node)
+{
+    float value = 0.0f;
+    if (!node.ReadFloat("value", &value))
+        return;
+    // Not a number (or not finite) would leave a player's health undecided.
+    if (!std::isfinite(value)) {
+        std::string text;
+        node.ReadString("value", &text);
+        std::cout << "Item: value '" << text << "' is not a finite number, keeping " << mValue
+                  << std::endl;
+        return;
+    }
+    mValue = value;
 }
 
 void Item::PreRender(RenderQueue*) {}

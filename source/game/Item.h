@@ -45,7 +45,8 @@ public:
     // The fixed program, then "model", "texture", "pickup_message",
     // "pickup_sound", "type" ("HEALTH" or "TARGET"; other text keeps the
     // type), "value", "transf", the "PhysicsStaticGeometry" child, and the
-    // base keys last. A null node reads only the base keys.
+    // base keys last. A "value" that is not a finite number is refused with
+    // one line and the value stays. A null node reads only the base keys.
     void Load(CfoNode* node, ResourceManager* resourceManager) override;
     void PreRender(RenderQueue* queue) override;
     // The mesh at the body's position, fogged by fragment depth (the fog stays
@@ -68,6 +69,8 @@ public:
     Sound* GetPickupSound() const { return mPickupSound.Get(); }
 
 private:
+    void ReadValue(const CfoNode& node);
+
     ResourceHandle<TextureDDS> mTexture;
     ResourceHandle<Mesh> mModel;
     ResourceHandle<Sound> mPickupSound;

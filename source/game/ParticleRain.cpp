@@ -31,7 +31,8 @@ int ClampedCount(int asked)
 }
 
 ParticleRain::ParticleRain()
-    : mLastStep(0.0f), mAreaMinimum(0.0f, 0.0f), mAreaMaximum(0.0f, 0.0f), mCount(0)
+    : mLastStep(0.0f), mStarted(false), mAreaMinimum(0.0f, 0.0f), mAreaMaximum(0.0f, 0.0f),
+      mCount(0)
 {}
 
 ParticleRain::~ParticleRain() = default;
@@ -59,6 +60,7 @@ void ParticleRain::Load(CfoNode* node, ResourceManager* resourceManager)
             p.sway[2] = 0.0f;
         }
         mParticles.swap(particles);
+        mStarted = false;
     }
     SetZIndex(50.0f);
 }
@@ -77,6 +79,11 @@ void ParticleRain::Respawn(RainParticle& p) const
 
 void ParticleRain::Update(float now)
 {
+    if (!mStarted) {
+        mStarted = true;
+        mLastStep = now;
+        return;
+    }
     const float dt = now - mLastStep;
     if (!(dt > 1.0f / 30.0f))
         return;

@@ -50,6 +50,8 @@ public:
 
     // One simulation step at time now (seconds) when more than 1/30 second
     // has passed since the last one; the step uses the whole time since then.
+    // The first call after Load only notes the time: the time before the
+    // level existed is no step of its rain.
     void Update(float now);
 
     // All particles in one point-sprite draw; nothing without particles.
@@ -66,6 +68,7 @@ private:
     void Respawn(RainParticle& particle) const;
 
     float mLastStep;
+    bool mStarted; // a step time has been noted since Load
     std::vector<RainParticle> mParticles;
     KVector2 mAreaMinimum;
     KVector2 mAreaMaximum;

@@ -285,22 +285,30 @@ bool Player::OnHurtEvent(HurtEvent* event)
     bool died = false;
     if (mHealth > 0.0f) {
         mHealth += event->amount;
-        if (mHealth <= 0.0f) {
-            died = true;
-            SetDisabled(true);
-        }
+        died = mHealth <= 0.0f;
     }
     mHealth = Clamp(mHealth, 0.0f, 100.0f);
-    if (mHealth > 0.0f)
+    if (died)
+        Die();
+    else if (mHealth > 0.0f)
         Post(new GameGUIMessageEvent("Dude, you are like hit", 0));
-    else if (died)
-        Post(new GameGUIMessageEvent("Dude, no way! You're dead", 0));
     return true;
 }
 
 bool Player::OnItemPickupEvent(ItemPickupEvent* event)
 {
-    if (event->itemType == 0)
-        mHealth = Clamp(mHealth + event->value, 0.0f, 100.0f);
+    // The dead are not healed, and a value that is no number changes nothing.
+    if (event->itemType != 0 || !(mHealth > 0.0f) || !std::isfinite(event->value))
+        return true;
+    mHealth = Clamp(mHealth + event->value, 0.0f, 100.0f);
+    if (mHealth <= 0.0f)
+        Die();
     return true;
+}
+
+void Player::Die()
+{
+    mHealth = 0.0f;
+    SetDisabled(true);
+    Post(new GameGUIMessageEvent("Dude, no way! You're dead", 0));
 }

@@ -63,9 +63,10 @@ public:
     // the switch a dangling actor.
     ~Player() override;
 
-    // Body (owned by this Player), then the forward ray (nearest hit only)
-    // join the world; FrameEvent, InputEvent, GenericCollisionEvent, HurtEvent
-    // and ItemPickupEvent in this order; strike interval 1, yaw 0, pitch 300.
+    // The forward ray (nearest hit only), then the body, both owned by this
+    // Player, join the world; FrameEvent, InputEvent, GenericCollisionEvent,
+    // HurtEvent and ItemPickupEvent in this order; strike interval 1, yaw 0,
+    // pitch 300.
     void Register(EventManager* eventManager, SceneManager* sceneManager,
                   CollisionManager* collisionManager) override;
     void Unregister(EventManager* eventManager, SceneManager* sceneManager,
@@ -87,7 +88,11 @@ public:
     bool OnFrameEvent(FrameEvent* event);
     bool OnInputEvent(InputEvent* event);
     bool OnCollisionEvent(GenericCollisionEvent* event);
+    // Damage while alive; health 0 or below kills.
     bool OnHurtEvent(HurtEvent* event);
+    // A health item adds its value (clamped to [0, 100]) while alive; a pickup
+    // that leaves no health kills as damage does. Values that are not finite
+    // numbers are ignored.
     bool OnItemPickupEvent(ItemPickupEvent* event);
 
     PhysicsCharacter& GetBody() { return mBody; }
@@ -109,6 +114,13 @@ public:
     const SkinnedModel& GetModel() const { return mModel; }
 
 private:
+    // The animation player and the channels point at this Player's own
+    // animations: a copy would play the original's.
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Health 0, disabled for good, the death message posted.
+    void Die();
     void LoadModel();
     void UpdateAnimation();
     const SkeletalAnimation* AnimationOf(AnimationChoice animation) const;

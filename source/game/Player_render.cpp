@@ -39,7 +39,8 @@ void Player::PlaceAndBindTexture() const
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     mDiffuseTexture.Get()->Bind();
-    if (r_anisotropic_filtering > 1.0f)
+    // Without the extension the parameter is an error.
+    if (r_anisotropic_filtering > 1.0f && MaxAnisotropy > 1.0f)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, r_anisotropic_filtering);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -27,8 +27,8 @@ public:
     // The body leaves the physics world with it.
     ~StaticGeometry() override;
 
-    // The body joins the world only when its hull has points; then the
-    // FrameEvent handler is subscribed.
+    // The body joins the world only when its hull has points; the FrameEvent
+    // handler is subscribed either way.
     void Register(EventManager* eventManager, SceneManager* sceneManager,
                   CollisionManager* collisionManager) override;
     void Unregister(EventManager* eventManager, SceneManager* sceneManager,

@@ -6,6 +6,7 @@
 #include "core/GameplayEvents.h"
 #include "core/GuiEvents.h"
 #include "core/SceneManager.h"
+#include "game/LevelAssets.h"
 #include "game/LevelDrawing.h"
 #include "physics.h"
 
@@ -53,24 +54,14 @@ void Trigger::Destroy(int, ResourceManager*) {}
 void Trigger::Load(CfoNode* node, ResourceManager* resourceManager)
 {
     if (node != nullptr) {
-        std::string text;
-        if (resourceManager != nullptr) {
-            resourceManager->Get(mShader, "resources/shaders/static_geometry_simple.cg");
-            if (node->ReadString("open_model", &text))
-                resourceManager->Get(mOpenModel, text);
-            if (node->ReadString("closed_model", &text))
-                resourceManager->Get(mClosedModel, text);
-            if (node->ReadString("open_texture", &text))
-                resourceManager->Get(mOpenTexture, text);
-            if (node->ReadString("closed_texture", &text))
-                resourceManager->Get(mClosedTexture, text);
-        }
+        LoadLitMeshAssets(*node, resourceManager, mShader,
+                          {{"open_model", &mOpenModel}, {"closed_model", &mClosedModel}},
+                          {{"open_texture", &mOpenTexture}, {"closed_texture", &mClosedTexture}});
         node->ReadFloat("open_time", &mOpenTime);
         node->ReadFloat("close_time", &mCloseTime);
         node->ReadString("open_message", &mOpenMessage);
         node->ReadString("close_message", &mCloseMessage);
-        if (node->ReadString("switch_sound", &text) && resourceManager != nullptr)
-            resourceManager->Get(mSwitchSound, text);
+        LoadNamedAsset(*node, "switch_sound", resourceManager, mSwitchSound);
         node->ReadMatrix4("transf", &mTransform);
         mRay.Load(node->FindChild("PhysicsRayCast"));
         mBody.Load(node->FindChild("PhysicsStaticGeometry"));

@@ -17,14 +17,14 @@ bool SkeletalAnimation::Load(const std::string& fileName)
 
 void SkeletalAnimation::BindToModel(const SkinnedModel& model)
 {
-    for (AnimationTrack& track : mTracks) {
-        track.bone = model.FindBone(track.name);
-        mBoneTracks.emplace(track.bone, &track);
+    for (size_t k = 0; k < mTracks.size(); ++k) {
+        mTracks[k].bone = model.FindBone(mTracks[k].name);
+        mBoneTracks.emplace(mTracks[k].bone, k);
     }
 }
 
 const AnimationTrack* SkeletalAnimation::FindTrack(int bone) const
 {
     const auto found = mBoneTracks.find(bone);
-    return found == mBoneTracks.end() ? nullptr : found->second;
+    return found == mBoneTracks.end() ? nullptr : &mTracks[found->second];
 }

@@ -3,6 +3,7 @@
 
 #include "render/AnimationTrack.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ class SkinnedModel;
 // One animation file of a skinned character: a rotation track per bone name.
 // Owned by its character, bound once to the character's model. An animation
 // whose file could not be read has no tracks and frame count 0, so it leaves
-// every bone at its bind pose.
+// every bone at its bind pose. A copy is independent of the original, its
+// binding included.
 class SkeletalAnimation
 {
 public:
@@ -38,8 +40,8 @@ public:
 
 private:
     std::vector<AnimationTrack> mTracks;
-    // Points into mTracks, which does not change after loading.
-    std::map<int, const AnimationTrack*> mBoneTracks;
+    // Bone index to the index of its track in mTracks.
+    std::map<int, size_t> mBoneTracks;
     int mFrameCount;
 };
 

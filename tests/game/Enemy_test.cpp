@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/CfoDocument.h"
+#include "core/CollisionEvents.h"
+#include "core/EventListener.h"
+#include "core/EventManager.h"
 #include "core/VirtualFileSystem.h"
+#include "physics.h"
 #include "render/SkeletalAnimation.h"
 
 namespace {
@@ -144,4 +150,66 @@ TEST_F(EnemyTest, DisablingReachesTheBodyAndTheDeadStayDisabled)
         EXPECT_EQ(subject.IsDisabled(), c.expected) << c.health << " " << c.disable;
         EXPECT_EQ(subject.GetBody().IsDisabled(), c.expected) << c.health << " " << c.disable;
     }
+}
+
+namespace {
+
+// Keeps the objects its contacts named.
+struct ContactLog : public Entity, public EventListener
+{
+    bool OnContact(GenericCollisionEvent* event)
+    {
+        others.push_back(event->other);
+        return true;
+    }
+    std::vector<PhysicsObject*> others;
+};
+
+}
+
+// The shipped body: "radius" 12 grown to 26 x 30 at registration. The circle
+// is the quick test before the hull test, so it must enclose the grown hull:
+// a strike through the body lands, and a body overlapping it is pushed out.
+TEST_F(EnemyTest, TheGrownBodysCircleLetsEveryHullContactThrough)
+{
+    Make("PhysicsCharacter={pos=100,50;radius=12;}");
+    enemy.Register(nullptr, nullptr, nullptr);
+    PhysicsCharacter& body = enemy.GetBody();
+    body.SetOwner(&enemy);
+    float farthest = 0.0f;
+    for (const KVector2& p : body.GetBody().hull)
+        farthest = std::max(farthest, p.Length());
+    EXPECT_NEAR(farthest, 15.0f, 1e-3f);
+    EXPECT_GE(body.GetBoundingCircle().radius, farthest);
+
+    EventManager events;
+    ContactLog striker, other;
+    events.Subscribe(&striker, &ContactLog::OnContact);
+    CollisionManager world;
+    world.SetEventManager(&events);
+    // A strike along +x passing 9 units from the centre, through the body.
+    PhysicsRayCast ray;
+    ray.SetPosition(60.0f, 59.0f);
+    ray.SetDirection(1.0f, 0.0f);
+    ray.SetCollisionMode(1, 0.0f, 1.0f);
+    ray.SetOwner(&striker);
+    // A character whose flat side (8.66 from its centre) lies 4 units inside
+    // the enemy's (13 from its centre).
+    PhysicsCharacter player;
+    player.GetBody().MakeRegularPolygon(1.0f, 6);
+    player.SetRadius(20.0f);
+    player.InitBody();
+    const float start = 100.0f + 13.0f + 8.66f - 4.0f;
+    player.SetPosition(start, 50.0f);
+    player.SetOwner(&other);
+    world.AddObject(&ray);
+    world.AddObject(&body);
+    world.AddObject(&player);
+    world.Update(0.05f, 1.0f);
+    events.Update(1.0f);
+    events.Update(1.0f);
+    ASSERT_EQ(striker.others.size(), 1u);
+    EXPECT_EQ(striker.others[0], &body);
+    const float apart = player.GetPosition().x - body.GetPosition().x;
+    EXPECT_GT(apart, 13.0f + 8.66f - 0.01f);
 }

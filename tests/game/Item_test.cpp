@@ -172,3 +172,34 @@ TEST_F(ItemTest, APickedUpItemStaysGoneThroughPauseAndResume)
     world.Frame();
     EXPECT_EQ(world.log->Count("pickup 0 0"), 0);
 }
+
+// A value that is no finite number would leave the player's health undecided:
+// it is refused at load with one line and the value stays 0.
+TEST_F(ItemTest, AValueThatIsNoFiniteNumberIsRefusedWithOneLine)
+{
+    const struct
+    {
+        const char* text;
+        float value;
+        bool refused;
+    } cases[] = {
+        {"25", 25.0f, false}, {"-150", -150.0f, false}, {"0", 0.0f, false},
+        {"nan", 0.0f, true},  {"inf", 0.0f, true},      {"-inf", 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        GameWorld level;
+        testing::internal::CaptureStdout();
+        level.Build(std::string("Item={name=thing;type=HEALTH;value=") + c.text + ";}");
+        const std::string out = testing::internal::GetCapturedStdout();
+        Item* item = level.Find<Item>("thing");
+        ASSERT_NE(item, nullptr) << c.text;
+        EXPECT_EQ(item->GetValue(), c.value) << c.text;
+        const std::string line =
+            std::string("Item: value '") + c.text + "' is not a finite number, keeping 0\n";
+        const size_t at = out.find(line);
+        EXPECT_EQ(at != std::string::npos, c.refused) << c.text << ": " << out;
+        // One line only.
+        const size_t after = at == std::string::npos ? 0 : at + line.size();
+        EXPECT_EQ(out.find("not a finite number", after), std::string::npos) << out;
+    }
+}

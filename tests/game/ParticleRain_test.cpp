@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,6 +111,21 @@ TEST_F(RainTest, AParticleBelowTheGroundStartsAgainAtTheTopInsideTheArea)
         EXPECT_LE(p.fallSpeed, -1000.0f);
         EXPECT_FLOAT_EQ(p.velocity.x, 0.0f);
     }
+}
+
+// A level loads long after the program started: the first frame must not
+// step the rain by all that time, which would restart every drop at the top.
+TEST_F(RainTest, TwoSecondsAfterALateLoadTheDropsFillTheWholeHeight)
+{
+    ParticleRain rain;
+    Load(rain, 2000);
+    for (int frame = 0; frame <= 120; ++frame)
+        rain.Update(100.0f + static_cast<float>(frame) / 60.0f);
+    int bands[5] = {};
+    for (const RainParticle& p : rain.GetParticles())
+        ++bands[std::min(4, std::max(0, static_cast<int>(p.position.z / 100.0f)))];
+    for (int band = 0; band < 5; ++band)
+        EXPECT_GT(bands[band], 200) << "heights " << band * 100 << " to " << band * 100 + 100;
 }
 
 TEST_F(RainTest, NoParticlesSimulatesNothing)

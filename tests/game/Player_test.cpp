@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "GameTestSupport.h"
@@ -245,11 +246,18 @@ TEST_F(PlayerTest, HurtAndHealth)
         bool pickup;
         float health;
         const char* message;
+        bool dead;
     } cases[] = {
-        {100.0f, -10.0f, false, 90.0f, "message Dude, you are like hit"},
-        {100.0f, -150.0f, false, 0.0f, "message Dude, no way! You're dead"},
-        {80.0f, 50.0f, true, 100.0f, nullptr},
-        {80.0f, 50.0f, false, 100.0f, "message Dude, you are like hit"},
+        {100.0f, -10.0f, false, 90.0f, "message Dude, you are like hit", false},
+        {100.0f, -150.0f, false, 0.0f, "message Dude, no way! You're dead", true},
+        {80.0f, 50.0f, true, 100.0f, nullptr, false},
+        {80.0f, 50.0f, false, 100.0f, "message Dude, you are like hit", false},
+        // A pickup that leaves no health kills as damage does.
+        {100.0f, -150.0f, true, 0.0f, "message Dude, no way! You're dead", true},
+        {100.0f, -30.0f, true, 70.0f, nullptr, false},
+        {100.0f, 0.0f, true, 100.0f, nullptr, false},
+        {60.0f, std::nanf(""), true, 60.0f, nullptr, false},
+        {60.0f, INFINITY, true, 60.0f, nullptr, false},
     };
     for (const auto& c : cases) {
         GameWorld level;
@@ -274,6 +282,16 @@ TEST_F(PlayerTest, HurtAndHealth)
         EXPECT_EQ(messages, c.message ? 1 : 0) << c.amount;
         if (c.message)
             EXPECT_EQ(level.log->Count(c.message), 1) << c.amount;
+        EXPECT_EQ(p->IsDisabled(), c.dead) << c.amount;
+        EXPECT_EQ(p->GetBody().IsDisabled(), c.dead) << c.amount;
+        // The dead take no more damage and are not healed.
+        HurtEvent hurt(-10.0f);
+        p->OnHurtEvent(&hurt);
+        ItemPickupEvent heal(0, 50.0f);
+        p->OnItemPickupEvent(&heal);
+        if (c.dead) {
+            EXPECT_EQ(p->GetHealth(), 0.0f) << c.amount;
+        }
     }
 }
 
@@ -422,6 +440,45 @@ TEST(PlayerCamera, FollowModeSetsTheSceneCameraAndFacing)
             EXPECT_GT((camera.eye - player->GetCameraEye()).Length(), 1.0f) << c.mode;
             EXPECT_EQ(player->GetBody().GetAngle(), 0.0f) << c.mode;
         }
+    }
+}
+
+// Past a full turn either way the yaw jumps back to 0, and the facing it
+// sets with it: the character must turn the few degrees of the short way.
+TEST(PlayerCamera, AYawResetPastAFullTurnTurnsTheShortWay)
+{
+    for (int direction : {1, -1}) {
+        SCOPED_TRACE(direction > 0 ? "past +360" : "past -360");
+        GameWorld world;
+        world.Build("Scene={name=game_scene;Player={name=main_player;"
+                    "PhysicsCharacter={pos=100,200;radius=20;}}}");
+        Scene* scene = world.Find<Scene>("game_scene");
+        Player* player = world.Find<Player>("main_player");
+        ASSERT_NE(scene, nullptr);
+        world.Run(1.0f);
+        scene->SetCameraMode(Scene::CameraFollow);
+        auto mouse = [player](int dx) {
+            InputEvent event(MotionEvent(dx, 0), 0.0f, 0.0f);
+            player->OnInputEvent(&event);
+        };
+        // 50 degrees a time (0.4 degrees per unit at frames of 0.02 s), each
+        // followed to the end.
+        for (int k = 0; k < 7; ++k) {
+            mouse(-direction * 125);
+            world.Run(1.5f);
+        }
+        ASSERT_NEAR(player->GetYaw(), direction * 350.0f, 1e-2f);
+        mouse(-direction * 50);
+        ASSERT_EQ(player->GetYaw(), 0.0f);
+        float turned = 0.0f;
+        float last = player->GetBody().GetAngle();
+        for (int frame = 0; frame < 150; ++frame) {
+            world.Frame();
+            turned += std::fabs(player->GetBody().GetAngle() - last);
+            last = player->GetBody().GetAngle();
+        }
+        EXPECT_LT(turned, 180.0f);
+        EXPECT_NEAR(WrapDegrees(player->GetBody().GetAngle() + 90.0f), 0.0f, 5.0f);
     }
 }
 

@@ -85,10 +85,12 @@ TEST(RigidBodyTest, HullHoldsAtMost32PointsAndEmptyHullsStay)
     RigidBody body;
     testing::internal::CaptureStdout();
     body.MakeRegularPolygon(1.0f, 40);
+    EXPECT_EQ(body.AddPoint(0.0f, 0.0f), -1);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(body.hull.size(), 32u);
-    EXPECT_EQ(body.AddPoint(0.0f, 0.0f), -1);
+    // Nine points refused, one line.
     EXPECT_NE(out.find("refused"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
     RigidBody empty;
     empty.position = KVector2(3.0f, 4.0f);
@@ -197,7 +199,10 @@ TEST(PhysicsCharacterTest, TurnToAngleTorque)
         float facing;
         float turnSpeeds;
     };
-    const Case cases[] = {{10.0f, 0.5f}, {30.0f, 70.0f}, {-30.0f, -110.0f}};
+    // The difference is taken the short way round, in (-180, 180].
+    const Case cases[] = {{10.0f, 0.5f},     {30.0f, 70.0f},    {-30.0f, -110.0f},
+                          {350.0f, -0.5f},   {-350.0f, 0.5f},   {370.0f, 0.5f},
+                          {190.0f, -530.0f}, {-180.0f, 520.0f}, {540.0f, 520.0f}};
     for (const Case& c : cases) {
         std::unique_ptr<PhysicsCharacter> ch(MakeCharacter());
         ch->SetTurnSpeed(2.0f);
@@ -298,6 +303,21 @@ TEST(PhysicsCharacterTest, SettersAndDefaults)
     EXPECT_EQ(std::string(PhysicsCharacter::TypeName), "PhysicsCharacter");
     EXPECT_EQ(ch.GetTypeName(), "PhysicsCharacter");
     EXPECT_EQ(ch.GetTypeId(), PhysicsCharacter::StaticTypeId());
+}
+
+TEST(PhysicsCharacterTest, SetRadiusAfterInitBodyGrowsTheCircleWithTheHull)
+{
+    PhysicsCharacter ch;
+    ch.GetBody().MakeRegularPolygon(1.0f, 6);
+    ch.SetRadius(12.0f);
+    ch.InitBody();
+    ch.SetPosition(40.0f, 50.0f);
+    ch.Update(0.01f);
+    ch.SetRadius(30.0f);
+    const BoundingCircle circle = ch.GetBoundingCircle();
+    EXPECT_NEAR(circle.radius, 15.0f, 1e-4f);
+    EXPECT_EQ(circle.centre.x, 40.0f);
+    EXPECT_EQ(circle.centre.y, 50.0f);
 }
 
 TEST(PhysicsCharacterTest, SetRadiusOnZeroExtentChangesNothing)

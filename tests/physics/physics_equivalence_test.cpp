@@ -1,22 +1,26 @@
 // Random worlds run through the world's pass and through a plain all-pairs
-// reference written here: the same contacts in the same order and the same
-// positions.
+// reference written here: the same contacts (point, normal, distance) in the
+// same order and the same positions, also with objects listed twice and pair
+// tests added between ticks.
 
 #include "PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <string>
 
 using namespace physics_test;
 
 namespace {
 
+// Objects by their first position in the list.
 struct Event
 {
     int self, other;
-    float px, py, t;
+    float px, py, nx, ny, t;
 };
 
 // The all-pairs rule, straight: every pair i <= j, map lookups, modes.
@@ -25,7 +29,11 @@ class Reference
 public:
     Reference(CollisionManager& handlers, std::vector<PhysicsObject*> objects)
         : mHandlers(handlers), mObjects(std::move(objects))
-    {}
+    {
+        for (PhysicsObject* o : mObjects)
+            mFirst.push_back(static_cast<int>(std::find(mObjects.begin(), mObjects.end(), o) -
+                                              mObjects.begin()));
+    }
 
     void Update(float dt, float now, std::vector<Event>& out)
     {
@@ -61,15 +69,17 @@ public:
                     continue;
                 if (!h->Test(first, second, point, normal, t, dt))
                     continue;
-                Serve(i, j, point, t, best, out);
-                Serve(j, i, point, t, best, out);
+                Serve(i, j, point, normal, t, best, out);
+                Serve(j, i, point, normal, t, best, out);
             }
         }
+        // The record belongs to the object: a second listing finds it spent.
         for (size_t i = 0; i < n; ++i) {
             const int mode = mObjects[i]->GetCollisionMode();
-            if ((mode == 1 || mode == 3) && best[i].set && mObjects[i]->GetOwner())
-                out.push_back(
-                    Event{static_cast<int>(i), best[i].other, best[i].px, best[i].py, best[i].t});
+            Best& b = best[mFirst[i]];
+            if ((mode == 1 || mode == 3) && b.set && mObjects[i]->GetOwner())
+                out.push_back(Event{mFirst[i], b.other, b.px, b.py, b.nx, b.ny, b.t});
+            b = Best();
         }
     }
 
@@ -78,11 +88,11 @@ private:
     {
         bool set = false;
         int other = -1;
-        float px = 0, py = 0, t = 100000.0f;
+        float px = 0, py = 0, nx = 0, ny = 0, t = 100000.0f;
     };
 
-    void Serve(size_t self, size_t other, const KVector2& p, float t, std::vector<Best>& best,
-               std::vector<Event>& out)
+    void Serve(size_t self, size_t other, const KVector2& p, const KVector2& n, float t,
+               std::vector<Best>& best, std::vector<Event>& out)
     {
         PhysicsObject* o = mObjects[self];
         if (!o->GetOwner())
@@ -90,15 +100,17 @@ private:
         const int mode = o->GetCollisionMode();
         const KVector2 r = o->GetCollisionRange();
         const bool in = r.x < t && t < r.y;
+        const int s = mFirst[self], x = mFirst[other];
         if (mode == 0 || (mode == 2 && in)) {
-            out.push_back(Event{static_cast<int>(self), static_cast<int>(other), p.x, p.y, t});
-        } else if ((mode == 1 || (mode == 3 && in)) && t < best[self].t) {
-            best[self] = Best{true, static_cast<int>(other), p.x, p.y, t};
+            out.push_back(Event{s, x, p.x, p.y, n.x, n.y, t});
+        } else if ((mode == 1 || (mode == 3 && in)) && t < best[s].t) {
+            best[s] = Best{true, x, p.x, p.y, n.x, n.y, t};
         }
     }
 
     CollisionManager& mHandlers;
     std::vector<PhysicsObject*> mObjects;
+    std::vector<int> mFirst; // first position of each entry's object
     float mLast = 0.0f;
 };
 
@@ -129,13 +141,16 @@ struct Layout
     KVector2 offset;  // added to every position
     float tinyChance; // rays with a direction too small to square
     float moveSpeed;  // of the characters; 0 keeps the default
+    int twice;        // objects listed a second time, at a random place
 };
 
 const Layout Layouts[] = {
-    {"mixed", 6, 40, 300.0f, 300.0f, 4, 0.0f, 0.0f, false, KVector2(), 0.0f, 0.0f},
-    {"level", 2, 90, 1500.0f, 2500.0f, 6, 0.04f, 0.3f, true, KVector2(), 0.0f, 0.0f},
-    {"crowd", 3, 50, 250.0f, 300.0f, 4, 0.05f, 0.1f, false, KVector2(), 0.0f, 40000.0f},
-    {"far", 2, 20, 200.0f, 300.0f, 4, 0.1f, 0.2f, true, KVector2(3e7f, -2e7f), 0.1f, 0.0f},
+    {"mixed", 6, 40, 300.0f, 300.0f, 4, 0.0f, 0.0f, false, KVector2(), 0.0f, 0.0f, 0},
+    {"level", 2, 90, 1500.0f, 2500.0f, 6, 0.04f, 0.3f, true, KVector2(), 0.0f, 0.0f, 0},
+    {"crowd", 3, 50, 250.0f, 300.0f, 4, 0.05f, 0.1f, false, KVector2(), 0.0f, 40000.0f, 0},
+    {"far", 2, 20, 200.0f, 300.0f, 4, 0.1f, 0.2f, true, KVector2(3e7f, -2e7f), 0.1f, 0.0f, 0},
+    {"twice", 4, 40, 200.0f, 250.0f, 4, 0.05f, 0.1f, true, KVector2(), 0.0f, 0.0f, 12},
+    {"twice crowd", 2, 50, 250.0f, 300.0f, 4, 0.05f, 0.1f, false, KVector2(), 0.0f, 40000.0f, 15},
 };
 
 void Build(const Layout& layout, unsigned seed, const std::vector<std::unique_ptr<Entity>>& owners,
@@ -202,6 +217,76 @@ void Build(const Layout& layout, unsigned seed, const std::vector<std::unique_pt
         scene.objects.emplace_back(object);
         scene.raw.push_back(object);
     }
+    for (int k = 0; k < layout.twice; ++k) {
+        PhysicsObject* again = scene.raw[static_cast<size_t>(pick(count))];
+        scene.raw.insert(scene.raw.begin() + pick(static_cast<int>(scene.raw.size()) + 1), again);
+    }
+}
+
+// Pair tests a game could add later, each writing its own contact: two of
+// them answer pairs the constructor's tests answer the other way round, one
+// moves two immovable bodies apart.
+bool RayRay(PhysicsRayCast* a, PhysicsRayCast* b, float, KVector2& point, KVector2& normal,
+            float& t)
+{
+    const KVector2 d = b->GetPosition() - a->GetPosition();
+    if (!(d.SquaredLength() < 150.0f * 150.0f))
+        return false;
+    point = a->GetPosition() + d * 0.5f;
+    normal = KVector2(d.y, -d.x);
+    t = d.Length();
+    return true;
+}
+
+bool StaticStatic(PhysicsStaticGeometry* a, PhysicsStaticGeometry* b, float dt, KVector2& point,
+                  KVector2& normal, float& t)
+{
+    if (!CollideBodies(a->GetBody(), b->GetBody(), dt))
+        return false;
+    point = a->GetPosition();
+    normal = KVector2(0.0f, 1.0f);
+    t = 3.0f;
+    return true;
+}
+
+bool RayCharacter(PhysicsRayCast* a, PhysicsCharacter* b, float, KVector2& point, KVector2& normal,
+                  float& t)
+{
+    const KVector2 d = b->GetPosition() - a->GetPosition();
+    if (!(d.SquaredLength() < 200.0f * 200.0f))
+        return false;
+    point = b->GetPosition();
+    normal = KVector2(-1.0f, 0.5f);
+    t = d.Length() * 0.25f;
+    return true;
+}
+
+bool StaticCharacter(PhysicsStaticGeometry* a, PhysicsCharacter* b, float, KVector2& point,
+                     KVector2& normal, float& t)
+{
+    const KVector2 d = b->GetPosition() - a->GetPosition();
+    if (!(d.SquaredLength() < 120.0f * 120.0f))
+        return false;
+    point = a->GetPosition();
+    normal = d;
+    t = 7.0f;
+    return true;
+}
+
+// Adds the tests above, one every few ticks, to a world before its tick.
+void AddLaterTests(int tick, CollisionManager& world)
+{
+    if (tick == 15)
+        world.AddHandler<PhysicsRayCast, PhysicsRayCast>(&RayRay);
+    if (tick == 40)
+        world.AddHandler<PhysicsStaticGeometry, PhysicsStaticGeometry>(&StaticStatic);
+    if (tick == 70)
+        world.AddHandler<PhysicsRayCast, PhysicsCharacter>(&RayCharacter);
+    if (tick == 100)
+        world.AddHandler<PhysicsStaticGeometry, PhysicsCharacter>(&StaticCharacter);
+    // Already there: the first test of the pair stays.
+    if (tick == 120)
+        world.AddHandler<PhysicsRayCast, PhysicsRayCast>(&RayRay);
 }
 
 // Between ticks a few statics jump; every other one keeps its old circle, as
@@ -237,7 +322,8 @@ struct Recorder : public Entity, public EventListener
             return static_cast<int>(std::find(objects->begin(), objects->end(), o) -
                                     objects->begin());
         };
-        log->push_back(Event{index(e->self), index(e->other), e->point.x, e->point.y, e->t});
+        log->push_back(Event{index(e->self), index(e->other), e->point.x, e->point.y, e->normal.x,
+                             e->normal.y, e->t});
         return true;
     }
     std::vector<Event>* log;
@@ -249,12 +335,15 @@ struct Recorder : public Entity, public EventListener
 typedef std::function<void(const std::vector<std::unique_ptr<Entity>>&, Scene&)> SceneBuilder;
 // Changes both scenes alike before a tick.
 typedef std::function<void(int tick, Scene&)> SceneChange;
+// Adds pair tests to both worlds alike before a tick.
+typedef std::function<void(int tick, CollisionManager&)> TestChange;
 
 // Runs a scene through the world and the reference for some ticks, expecting
 // the same contacts in the same order and the same positions; returns the
 // contacts of the reference, as (self, other) per tick.
 std::vector<std::vector<std::pair<int, int>>> Compare(const SceneBuilder& build, int ticks,
-                                                      const SceneChange& change)
+                                                      const SceneChange& change,
+                                                      const TestChange& tests = TestChange())
 {
     std::vector<std::vector<std::pair<int, int>>> contacts;
     std::vector<Event> worldLog;
@@ -283,6 +372,10 @@ std::vector<std::vector<std::pair<int, int>>> Compare(const SceneBuilder& build,
         if (change) {
             change(tick, a);
             change(tick, b);
+        }
+        if (tests) {
+            tests(tick, world);
+            tests(tick, lookups);
         }
         worldLog.clear();
         world.Update(dt, now);
@@ -313,6 +406,9 @@ std::vector<std::vector<std::pair<int, int>>> Compare(const SceneBuilder& build,
             EXPECT_EQ(worldLog[k].self, expected[k].self);
             EXPECT_EQ(worldLog[k].other, expected[k].other);
             EXPECT_EQ(worldLog[k].px, expected[k].px);
+            EXPECT_EQ(worldLog[k].py, expected[k].py);
+            EXPECT_EQ(worldLog[k].nx, expected[k].nx);
+            EXPECT_EQ(worldLog[k].ny, expected[k].ny);
             EXPECT_EQ(worldLog[k].t, expected[k].t);
         }
         bool same = true;
@@ -345,10 +441,11 @@ TEST(PhysicsEquivalenceTest, PrunedPassMatchesAllPairs)
                         MoveStatics(layout, seed, tick, scene);
                 };
             }
+            // Every other seed also gains pair tests as it runs.
             const auto contacts =
                 Compare([&layout, seed](const std::vector<std::unique_ptr<Entity>>& owners,
                                         Scene& scene) { Build(layout, seed, owners, scene); },
-                        200, change);
+                        200, change, seed % 2 == 0 ? TestChange(&AddLaterTests) : TestChange());
             for (const auto& tick : contacts)
                 total += tick.size();
             if (HasFailure())
@@ -405,5 +502,49 @@ TEST(PhysicsEquivalenceTest, BodyPushedFarWithinOnePass)
         EXPECT_NE(
             std::find(contacts[0].begin(), contacts[0].end(), std::make_pair(character, outer)),
             contacts[0].end());
+    }
+}
+
+// One character listed twice between two boxes: pushed out of the first box
+// by one of its entries onto the second, it must meet the second box through
+// the other entry too, wherever the entries stand.
+TEST(PhysicsEquivalenceTest, ACharacterListedTwiceBetweenTwoBoxes)
+{
+    // c: the character, a: the box it starts in, b: the box it is pushed onto.
+    for (const char* order : {"cbac", "cbca", "cabc", "acbc", "abcc", "ccab"}) {
+        SCOPED_TRACE(order);
+        auto build = [order](const std::vector<std::unique_ptr<Entity>>& owners, Scene& scene) {
+            PhysicsCharacter* body = new PhysicsCharacter();
+            body->GetBody().MakeRegularPolygon(10.0f, 6);
+            body->InitBody();
+            body->SetPosition(20.0f, 0.0f);
+            body->SetOwner(owners[0].get());
+            scene.objects.emplace_back(body);
+            // The second box is far from the character at the start of the
+            // pass; the push out of the first carries it onto the second.
+            PhysicsStaticGeometry* boxes[2];
+            const float at[2][3] = {{0.0f, 100.0f, 100.0f}, {105.0f, 20.0f, 20.0f}};
+            for (int k = 0; k < 2; ++k) {
+                boxes[k] = new PhysicsStaticGeometry();
+                boxes[k]->GetBody().AddBox(at[k][1], at[k][2]);
+                boxes[k]->GetBody().position = KVector2(at[k][0], 0.0f);
+                boxes[k]->InitBody();
+                boxes[k]->SetOwner(owners[1 + k].get());
+                scene.objects.emplace_back(boxes[k]);
+            }
+            for (const char* c = order; *c; ++c)
+                scene.raw.push_back(*c == 'c' ? static_cast<PhysicsObject*>(body)
+                                              : boxes[*c == 'a' ? 0 : 1]);
+        };
+        const auto contacts = Compare(build, 3, SceneChange());
+        ASSERT_EQ(contacts.size(), 3u);
+        // The push reached the second box.
+        const int character = static_cast<int>(std::string(order).find('c'));
+        const int second = static_cast<int>(std::string(order).find('b'));
+        bool met = false;
+        for (const auto& tick : contacts)
+            met = met || std::find(tick.begin(), tick.end(), std::make_pair(character, second)) !=
+                             tick.end();
+        EXPECT_TRUE(met);
     }
 }

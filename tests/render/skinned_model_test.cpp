@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -321,4 +322,37 @@ TEST(SkinnedModelVxm, PosingABoneOutsideTheModelDoesNothing)
     empty.PoseBone(&animation, 5, 0);
     empty.UpdatePoseArrays();
     empty.SkinVertices();
+}
+
+// A bound animation copied or assigned keeps working on its own tracks, whichever
+// of the two is destroyed first (a freed track would show up under ASan).
+TEST(SkeletalAnimationCopy, ACopyOfABoundAnimationOutlivesItsOriginalAndTheOtherWayRound)
+{
+    SkinnedModel model;
+    ASSERT_TRUE(Read(model, VxmText().Text()));
+    const int knee = model.FindBone("knee");
+    for (bool originalFirst : {true, false}) {
+        SCOPED_TRACE(originalFirst ? "original destroyed first" : "copy destroyed first");
+        std::unique_ptr<SkeletalAnimation> original(new SkeletalAnimation());
+        ReadAnimation(*original, "hip={rot={{0,0,0,-0.70710678,0.70710678}{10,0,0,-0.70710678,"
+                                 "0.70710678}}}knee={rot={{0,-0.70710678,0,0,0.70710678}"
+                                 "{10,-0.70710678,0,0,0.70710678}}}");
+        original->BindToModel(model);
+        std::unique_ptr<SkeletalAnimation> copy(new SkeletalAnimation(*original));
+        SkeletalAnimation assigned;
+        assigned = *original;
+        (originalFirst ? original : copy).reset();
+        const SkeletalAnimation* kept = originalFirst ? copy.get() : original.get();
+        for (const SkeletalAnimation* left :
+             {kept, static_cast<const SkeletalAnimation*>(&assigned)}) {
+            const AnimationTrack* track = left->FindTrack(knee);
+            ASSERT_NE(track, nullptr);
+            EXPECT_EQ(track, &left->GetTracks()[1]);
+            EXPECT_EQ(track->name, "knee");
+            model.PoseBone(left, 5, model.GetRootBone());
+            model.UpdatePoseArrays();
+            model.SkinVertices();
+            ExpectNear(model.GetPositions()[2], 5, 0, 10, "knee vertex");
+        }
+    }
 }
