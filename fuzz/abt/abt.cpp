@@ -1,7 +1,9 @@
-// Feeds arbitrary text to the ABT reader through the CFO parser and builds the
-// tree from what it accepts: no record from the file may lead outside the
-// vertex, material or node lists.
+// Feeds arbitrary text to the ABT reader through the CFO parser, builds the
+// tree from what it accepts and walks it from a few camera positions: no
+// record from the file may lead outside the vertex, material or node lists,
+// and no tree may be deep enough to exhaust the stack.
 #include "core/CfoDocument.h"
+#include "render/Frustum.h"
 #include "world/ABTFormat.h"
 #include "world/ABTTree.h"
 
@@ -9,6 +11,24 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+
+namespace {
+
+// A perspective of about 70 degrees (near 1, far 5000) looking down -z from
+// `eye`, both column-major as GL keeps them.
+Frustum CameraAt(float x, float y, float z)
+{
+    const float f = 1.43f, nearPlane = 1.0f, farPlane = 5000.0f;
+    const float projection[16] = {f / 1.33f, 0, 0, 0, 0, f, 0, 0, 0, 0,
+                                  (farPlane + nearPlane) / (nearPlane - farPlane), -1, 0, 0,
+                                  2 * farPlane * nearPlane / (nearPlane - farPlane), 0};
+    const float modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1};
+    Frustum camera;
+    camera.UpdateFromMatrices(projection, modelview);
+    return camera;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,5 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ABTVertexBuffer& buffer : tree.GetVertexBuffers())
         for (std::uint16_t index : buffer.indices)
             sum += buffer.vertices.at(index).position.x;
+    // Without a GL context this only readies the visible-chunk lists.
+    tree.BuildVertexBuffers();
+    if (!tree.GetNodes().empty())
+        for (const Frustum& camera :
+             {CameraAt(0, 0, 10), CameraAt(1, 2, -5), CameraAt(-100, 40, 500)})
+            tree.CollectVisible(tree.GetRoot(), camera);
     return sum == -12345.0f ? -1 : 0;
 }

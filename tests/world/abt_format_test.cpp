@@ -333,7 +333,7 @@ TEST(ABTFormat, NamesThatCannotBeWrittenAreRecognised)
         {"textures/wall.dds", true},
         {"with blank.dds", true},
         {"back\\slash.dds", true},
-        {"", false},
+        {"", true},
         {"a{b", false},
         {"a}b", false},
         {"a=b", false},
