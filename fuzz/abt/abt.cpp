@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the ABT reader through the CFO parser, builds the
 // tree from what it accepts and walks it from a few camera positions: no
 // record from the file may lead outside the vertex, material or node lists,
-// and no tree may be deep enough to exhaust the stack.
+// and no tree may be deep enough to exhaust the stack. Where the one-pass
+// reader takes the text, it must read exactly what the document gives.
 #include "core/CfoDocument.h"
 #include "render/Frustum.h"
 #include "world/ABTFormat.h"
@@ -9,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,17 +31,34 @@ Frustum CameraAt(float x, float y, float z)
     return camera;
 }
 
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool quiet = (std::cout.setstate(std::ios::failbit), true);
     (void)quiet;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ABTFileData laidOut;
+    const bool fast = ABTFormat::ReadLaidOut(text, laidOut, nullptr);
     CfoDocument document;
-    if (!document.Parse(std::string(reinterpret_cast<const char*>(data), size)))
-        return 0;
+    const bool parsed = document.Parse(text);
     ABTFileData file;
-    ABTFormat::Read(document, file);
+    if (parsed)
+        ABTFormat::Read(document, file);
+    if (fast && !(SameBytes(laidOut.vertices, file.vertices) &&
+                  laidOut.materials == file.materials && SameBytes(laidOut.nodes, file.nodes) &&
+                  SameBytes(laidOut.chunks, file.chunks) &&
+                  laidOut.shortRecords == file.shortRecords))
+        __builtin_trap();
+    if (!parsed)
+        return 0;
     ABTTree tree;
     // A small limit exercises the grouping into several buffers.
     tree.Assemble(file, "fuzz.abt", 96);

@@ -383,8 +383,9 @@ bool SkipSpace(const char*& p, const char* end)
 // The text of one record from just past its "{" to its "}", as the CFO pass
 // leaves it: blanks outside quotes dropped, quotes dropped, what they enclose
 // kept. False, for the CFO parser to handle, at anything that would make the
-// record more than one item (braces, "=", ";"), at comments, backslashes,
-// control characters and carriage returns inside quotes, or at the end.
+// record more than one item (braces, "=", ";"), at comments, backslashes
+// outside quotes, control characters, carriage returns inside quotes, or at
+// the end.
 bool RecordText(const char*& p, const char* end, std::string& text)
 {
     text.clear();
@@ -399,7 +400,7 @@ bool RecordText(const char*& p, const char* end, std::string& text)
             quoted = !quoted;
             continue;
         }
-        if (c == '{' || c == '}' || c == '=' || c == ';' || c == '\\')
+        if (c == '{' || c == '}' || c == '=' || c == ';' || (c == '\\' && !quoted))
             return false;
         if (c == '/' && end - p >= 2 && (p[1] == '/' || p[1] == '*'))
             return false;
