@@ -364,8 +364,8 @@ bool IsBlank(char c)
 }
 
 // Past blanks and "//" comments. False at anything the CFO pass would treat
-// otherwise: "/*", or a slash that starts no comment where a record or a
-// section must start.
+// otherwise: "/*" (also inside a line comment), or a slash that starts no
+// comment where a record or a section must start.
 bool SkipSpace(const char*& p, const char* end)
 {
     for (;;) {
@@ -376,7 +376,12 @@ bool SkipSpace(const char*& p, const char* end)
         if (end - p < 2 || p[1] != '/')
             return false;
         const void* line = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        p = line ? static_cast<const char*>(line) : end;
+        const char* lineEnd = line ? static_cast<const char*>(line) : end;
+        // The CFO pass opens a block comment even inside a line comment.
+        if (std::string_view(p, static_cast<std::size_t>(lineEnd - p)).find("/*") !=
+            std::string_view::npos)
+            return false;
+        p = lineEnd;
     }
 }
 
@@ -400,7 +405,10 @@ bool RecordText(const char*& p, const char* end, std::string& text)
             quoted = !quoted;
             continue;
         }
-        if (c == '{' || c == '}' || c == '=' || c == ';' || (c == '\\' && !quoted))
+        // A backslash outside quotes is dropped, and before a quote it makes
+        // the quote a character: both are the CFO pass's to handle.
+        if (c == '{' || c == '}' || c == '=' || c == ';' ||
+            (c == '\\' && (!quoted || (end - p >= 2 && p[1] == '"'))))
             return false;
         if (c == '/' && end - p >= 2 && (p[1] == '/' || p[1] == '*'))
             return false;
