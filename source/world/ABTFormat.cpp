@@ -418,7 +418,7 @@ bool RecordText(const char*& p, const char* end, std::string& text)
             if (!quoted)
                 continue;
         }
-        text += c;
+        text.push_back(c);
     }
     return false;
 }
@@ -430,6 +430,9 @@ bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(cons
     const char* p = file.data();
     const char* const end = p + file.size();
     ABTFileData data;
+    // The writer's vertex lines run to about 130 characters: room for all
+    // of them at once spares the copies of a growing list.
+    data.vertices.reserve(file.size() / 128);
     const char* const names[] = {VertsSection, MatSection, NodesSection, ChunksSection};
     bool seen[4] = {false, false, false, false};
     std::string text;
@@ -479,7 +482,10 @@ bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(cons
                 AddChunk(text, data);
         }
     }
-    out.vertices.insert(out.vertices.end(), data.vertices.begin(), data.vertices.end());
+    if (out.vertices.empty())
+        out.vertices.swap(data.vertices);
+    else
+        out.vertices.insert(out.vertices.end(), data.vertices.begin(), data.vertices.end());
     out.materials.insert(out.materials.end(), data.materials.begin(), data.materials.end());
     out.nodes.insert(out.nodes.end(), data.nodes.begin(), data.nodes.end());
     out.chunks.insert(out.chunks.end(), data.chunks.begin(), data.chunks.end());

@@ -59,8 +59,8 @@ bool ABTTreeBuilder::InsertMesh(const MeshData& data, const std::string& texture
         return false;
     const std::uint32_t material = static_cast<std::uint32_t>(mMaterials.size());
     mMaterials.push_back(texture);
-    mVertices.reserve(mVertices.size() + data.faces.size() * 3);
-    mFaces.reserve(mFaces.size() + data.faces.size());
+    // No exact reserve: growing by the model each time would copy every
+    // earlier vertex once per model, the square of a level of many objects.
     for (const MeshFace& source : data.faces) {
         ABTFace face;
         face.material = material;

@@ -438,3 +438,18 @@ TEST(ABTTreeBuilder, InsertObjectReadsVxsModels)
     EXPECT_EQ(last.texCoord.x, 0.5f);
     EXPECT_EQ(last.colour.y, 1.0f);
 }
+
+// A level that lists one model 1,500 times builds as any other: inserting
+// stays linear in the objects and the cap bounds the cutting of the
+// thousands of coincident faces.
+TEST(ABTTreeBuilder, OneModelListedOftenBuilds)
+{
+    const MeshData model = abttest::RandomTriangles(11, 20, 10.0f);
+    ABTTreeBuilder builder;
+    for (int i = 0; i < 1500; ++i)
+        builder.InsertMesh(model, "t.dds");
+    ASSERT_EQ(builder.GetFaces().size(), 30000u);
+    builder.Build(100, 8);
+    EXPECT_LE(builder.CountLeafFaces(), 4u * 30000u);
+    EXPECT_EQ(builder.GetMaterials().size(), 1500u);
+}
