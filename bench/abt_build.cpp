@@ -1,8 +1,8 @@
 // Building, exporting and loading the world geometry of a level of about a
 // million triangles. With no argument the program makes its own level; given
-// a triangle soup written by ../shared/bench/level_soup.py it builds from
-// those triangles, so the build can be set beside other spatial-tree builders
-// on the same level. Each benchmark reports triangles per second.
+// a triangle soup file (the "TRISOUP1" format that ReadSoup below describes)
+// it builds from those triangles, so the build can be set beside other
+// spatial-tree builders on the same level. Each benchmark reports triangles per second.
 //
 // Goals, release build, one core: build under 1 s, export and load each
 // under 1 s.

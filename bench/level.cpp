@@ -1,7 +1,7 @@
 // The town level in an 800 x 600 window: its load as the game does it, from an
 // empty scene manager through Play's LoadGameEvent to the first frame drawn
-// and finished, with the share of that time spent building the level's ABT;
-// and the time of a whole frame (tick, physics, drawing with the rain, swap,
+// and finished, from the tree that ships built; a level of many static blocks
+// whose load and unload should grow in step with their number; and the time of a whole frame (tick, physics, drawing with the rain, swap,
 // glFinish) from three views: the intro's fixed view that Play shows, the
 // follow camera at the start after Start, and a free view over the town.
 //
@@ -23,7 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -36,9 +38,9 @@ namespace {
 
 const char* const LevelFile = "scenes/map.cfo";
 
-// The window, the shader context and a working folder for the level's built
-// ABT ("data/" below it, on the search path, as bin/ is for the game), made
-// once for the program. Null when there is no display.
+// The window, the shader context and a working folder for generated levels
+// ("data/" below it, on the search path, as bin/ is for the game), made once
+// for the program. Null when there is no display.
 Window* OpenOnce()
 {
     static Window* window = nullptr;
@@ -107,67 +109,103 @@ void Unload(std::unique_ptr<SceneManager>& manager)
     manager.reset();
 }
 
-// The level's world geometry with nothing but its ABTBuilder: loading it
-// builds and writes the tree, as the level's load does first.
-std::unique_ptr<CfoDocument> BuilderOnly()
-{
-    CfoDocument level;
-    if (!level.Load(LevelFile))
-        return nullptr;
-    CfoNode* scene = level.FindChild("Scene");
-    CfoNode* world = scene ? scene->FindChild("WorldGeometry") : nullptr;
-    CfoNode* builder = world ? world->FindChild("ABTBuilder") : nullptr;
-    if (builder == nullptr)
-        return nullptr;
-    std::string text;
-    builder->Write(text, "");
-    std::unique_ptr<CfoDocument> document(new CfoDocument());
-    if (!document->Parse("WorldGeometry={\n" + text + "}\n"))
-        return nullptr;
-    return document;
-}
-
 double SecondsOf(const std::chrono::steady_clock::time_point& start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The town from its shipped tree, as Play loads it.
 void BM_LevelLoad(benchmark::State& state)
 {
     Window* window = OpenOnce();
-    std::unique_ptr<CfoDocument> builder = BuilderOnly();
-    if (window == nullptr || builder == nullptr) {
-        state.SkipWithError("no window or no level");
+    if (window == nullptr) {
+        state.SkipWithError("no window");
         return;
     }
-    double load = 0.0, build = 0.0;
     QuietOutput quiet;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<SceneManager> manager = LoadLevel(window);
-        load += SecondsOf(start);
         state.PauseTiming();
         const bool loaded = manager->FindEntity("game_scene") != nullptr;
         Unload(manager);
-        const auto buildStart = std::chrono::steady_clock::now();
-        {
-            WorldGeometry world;
-            world.Load(builder->FindChild("WorldGeometry"), nullptr);
-        }
-        build += SecondsOf(buildStart);
         state.ResumeTiming();
         if (!loaded) {
             state.SkipWithError("the level did not load");
             break;
         }
     }
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0.0) {
-        state.counters["abt_build_s"] = build / n;
-        state.counters["abt_share"] = build / load;
-    }
 }
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A level of `count` small static blocks in a grid, each a StaticGeometry
+// with its own hull, and the player: written into the working folder's
+// "data/scenes/", which is on the search path.
+std::string WriteStaticsLevel(int count)
+{
+    const std::string name = "scenes/statics_" + std::to_string(count) + ".cfo";
+    std::ostringstream text;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    text << "Scene={\n\tname=game_scene;\n\tmax_size=" << side * 40 + 400 << ","
+         << side * 40 + 400 << ";\n";
+    for (int i = 0; i < count; ++i)
+        text << "\tStaticGeometry={\n\t\tname=block_" << i
+             << ";\n\t\ttexture=resources/textures/chek.dds;\n"
+             << "\t\tPhysicsStaticGeometry={\n\t\t\thull={{-10,-10}{10,-10}{10,10}{-10,10}}\n"
+             << "\t\t\tpos=" << (i % side) * 40 << "," << (i / side) * 40 << ";\n\t\t}\n\t}\n";
+    text << "\tPlayer={\n\t\tname=main_player;\n\t\tPhysicsCharacter={\n\t\t\tpos=-100,-100;"
+            "\n\t\t\tradius=20;\n\t\t}\n\t}\n}\n";
+    std::system("mkdir -p data/scenes");
+    std::FILE* file = std::fopen(("data/" + name).c_str(), "w");
+    if (file == nullptr)
+        return std::string();
+    const std::string body = text.str();
+    std::fwrite(body.data(), 1, body.size(), file);
+    std::fclose(file);
+    return name;
+}
+
+// Play's load of a level of N static bodies to its first frame, and its
+// unload: both should grow in step with N.
+void BM_LevelStatics(benchmark::State& state)
+{
+    Window* window = OpenOnce();
+    const int count = static_cast<int>(state.range(0));
+    const std::string level = window ? WriteStaticsLevel(count) : std::string();
+    if (level.empty()) {
+        state.SkipWithError("no window or no level");
+        return;
+    }
+    QuietOutput quiet;
+    double unload = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<SceneManager> manager(new SceneManager());
+        RegisterTypes(manager.get());
+        manager->RegisterScene(manager.get());
+        manager->Post(new LoadGameEvent(level));
+        RunFrame(manager.get(), window);
+        RunFrame(manager.get(), window);
+        glFinish();
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = manager->FindEntity("game_scene") != nullptr;
+        Unload(manager);
+        unload += SecondsOf(start);
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+    }
+    state.counters["unload_s"] =
+        unload / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_LevelStatics)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 enum View
 {

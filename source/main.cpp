@@ -4,19 +4,13 @@
 #include <cstdio>
 #include <iostream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Application.h"
 
 namespace {
-
-// The release build writes its output to files, removed at exit when empty.
-void RemoveIfEmpty(const char* fileName)
-{
-    struct stat info;
-    if (stat(fileName, &info) == 0 && info.st_size == 0)
-        std::remove(fileName);
-}
 
 // 0 after a normal quit, 1 when start-up failed (after its message). The
 // window starts SDL and shuts it down.
@@ -29,6 +23,29 @@ int RunGame(int argc, char** argv)
     return 0;
 }
 
+#ifndef TARNHAL_DEBUG
+// The release build writes its output to files, removed at exit when empty.
+void RemoveIfEmpty(const char* fileName)
+{
+    struct stat info;
+    if (stat(fileName, &info) == 0 && info.st_size == 0)
+        std::remove(fileName);
+}
+
+// Sends the stream's descriptor to a new file of that name. False, leaving
+// the stream where it was (the terminal), when the file cannot be made, as
+// in a folder the player may not write.
+bool RedirectTo(const char* fileName, std::FILE* stream)
+{
+    const int fd = open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool moved = dup2(fd, fileno(stream)) >= 0;
+    close(fd);
+    return moved;
+}
+#endif
+
 }
 
 int main(int argc, char** argv)
@@ -36,14 +53,16 @@ int main(int argc, char** argv)
 #ifdef TARNHAL_DEBUG
     return RunGame(argc, argv);
 #else
-    std::freopen("stdout.txt", "w", stdout);
-    std::freopen("stderr.txt", "w", stderr);
+    const bool toStdout = RedirectTo("stdout.txt", stdout);
+    const bool toStderr = RedirectTo("stderr.txt", stderr);
     const int status = RunGame(argc, argv);
     std::cout.flush();
     std::fflush(stdout);
     std::fflush(stderr);
-    RemoveIfEmpty("stdout.txt");
-    RemoveIfEmpty("stderr.txt");
+    if (toStdout)
+        RemoveIfEmpty("stdout.txt");
+    if (toStderr)
+        RemoveIfEmpty("stderr.txt");
     return status;
 #endif
 }

@@ -80,6 +80,13 @@ void Entity::RemoveChild(Entity* child)
     mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), child), mChildren.end());
 }
 
+std::vector<Entity*> Entity::TakeChildren()
+{
+    std::vector<Entity*> children;
+    children.swap(mChildren);
+    return children;
+}
+
 Entity* Entity::GetRoot() const
 {
     const Entity* entity = this;

@@ -67,6 +67,9 @@ public:
     void AddChild(Entity* child);
     // Removes every occurrence of child; its parent pointer stays.
     void RemoveChild(Entity* child);
+    // Empties the child list and hands it over, in order; the children's
+    // parent pointers stay.
+    std::vector<Entity*> TakeChildren();
     // In the order they were added.
     const std::vector<Entity*>& GetChildren() const { return mChildren; }
     // The entity at the top of this one's tree (itself when it has no parent).

@@ -16,3 +16,8 @@ bool EventHandler::IsOwnedBy(const Entity*) const
 {
     return false;
 }
+
+const Entity* EventHandler::GetOwner() const
+{
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #ifndef TARNHAL_CORE_EVENTHANDLER_H
 #define TARNHAL_CORE_EVENTHANDLER_H
 
+#include <cstddef>
 #include <string>
 
 class BaseEvent;
@@ -20,6 +21,14 @@ public:
     virtual std::string GetEventTypeName() const;
     // True when entity is the object the handler calls into.
     virtual bool IsOwnedBy(const Entity* entity) const;
+    // The object the handler calls into, as an Entity; null for nobody.
+    virtual const Entity* GetOwner() const;
+
+private:
+    friend class EventManager;
+    // The handler's place in the manager's list, kept by the manager so that
+    // an owner's handlers leave without a search.
+    std::size_t mSlot = 0;
 };
 
 #endif

@@ -7,8 +7,8 @@
 #include "core/EventHandler.h"
 
 EventManager::EventManager()
-    : mNow(0.0f), mCurrent(new EventList), mNext(new EventList), mDelayed(new EventList),
-      mDispatching(false)
+    : mHoles(0), mNow(0.0f), mCurrent(new EventList), mNext(new EventList),
+      mDelayed(new EventList), mDispatching(false)
 {}
 
 EventManager::~EventManager()
@@ -54,30 +54,42 @@ void EventManager::Enqueue(BaseEvent* event)
 
 void EventManager::AddHandler(EventHandler* handler)
 {
+    handler->mSlot = mHandlers.size();
     mHandlers.push_back(handler);
+    if (const Entity* owner = handler->GetOwner())
+        mByOwner[owner].push_back(handler);
 }
 
 void EventManager::RemoveHandlersOf(const Entity* owner)
 {
-    if (mDispatching) {
-        // The vector is being walked by index: leave the slots in place.
-        for (EventHandler*& handler : mHandlers) {
-            if (handler && handler->IsOwnedBy(owner)) {
-                mRemovedHandlers.push_back(handler);
-                handler = nullptr;
-            }
-        }
+    if (!owner)
         return;
-    }
-    std::vector<EventHandler*> kept;
-    kept.reserve(mHandlers.size());
-    for (EventHandler* handler : mHandlers) {
-        if (handler->IsOwnedBy(owner))
-            delete handler;
+    auto found = mByOwner.find(owner);
+    if (found == mByOwner.end())
+        return;
+    std::vector<EventHandler*> handlers;
+    handlers.swap(found->second);
+    mByOwner.erase(found);
+    for (EventHandler* handler : handlers) {
+        mHandlers[handler->mSlot] = nullptr;
+        ++mHoles;
+        // While delivering, the vector is walked by index and the handler
+        // may be on the call stack: it goes once delivery is over.
+        if (mDispatching)
+            mRemovedHandlers.push_back(handler);
         else
-            kept.push_back(handler);
+            delete handler;
     }
-    mHandlers.swap(kept);
+    if (!mDispatching && 2 * mHoles > mHandlers.size())
+        CompactHandlers();
+}
+
+void EventManager::CompactHandlers()
+{
+    mHandlers.erase(std::remove(mHandlers.begin(), mHandlers.end(), nullptr), mHandlers.end());
+    for (std::size_t i = 0; i < mHandlers.size(); ++i)
+        mHandlers[i]->mSlot = i;
+    mHoles = 0;
 }
 
 void EventManager::DiscardEventsFor(const Entity* target)
@@ -186,8 +198,9 @@ void EventManager::GroupCurrentByType()
 void EventManager::FinishDispatch()
 {
     mDispatching = false;
+    if (mHoles > 0)
+        CompactHandlers();
     if (!mRemovedHandlers.empty()) {
-        mHandlers.erase(std::remove(mHandlers.begin(), mHandlers.end(), nullptr), mHandlers.end());
         for (EventHandler* handler : mRemovedHandlers)
             delete handler;
         mRemovedHandlers.clear();

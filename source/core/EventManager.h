@@ -83,7 +83,7 @@ public:
 
     // The time given to the last Update (0 before the first).
     float GetTime() const { return mNow; }
-    size_t GetHandlerCount() const { return mHandlers.size(); }
+    size_t GetHandlerCount() const { return mHandlers.size() - mHoles; }
     // Events waiting for a later update: next plus delayed, plus current ones
     // left behind by an update that returned false.
     size_t GetQueuedCount() const;
@@ -102,8 +102,15 @@ private:
     void DiscardFrom(EventList* list, const std::function<bool(const BaseEvent*)>& test);
     void ForgetGrouped(BaseEvent* event);
     void FinishDispatch();
+    // Closes the holes that removed handlers left in the list.
+    void CompactHandlers();
 
+    // In subscription order; a removed handler's slot is null until the list
+    // is compacted (when holes fill half of it, or after a dispatch).
     std::vector<EventHandler*> mHandlers;
+    std::size_t mHoles;
+    // Each owner's handlers, so that removing them costs what they number.
+    std::unordered_map<const Entity*, std::vector<EventHandler*>> mByOwner;
     float mNow;
     EventList* mCurrent;
     EventList* mNext;

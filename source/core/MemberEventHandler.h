@@ -27,6 +27,7 @@ public:
         // Compared as Entity*, which T derives from first.
         return entity == static_cast<const Entity*>(mOwner);
     }
+    const Entity* GetOwner() const override { return static_cast<const Entity*>(mOwner); }
 
 private:
     Function mFunction;

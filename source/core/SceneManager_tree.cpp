@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <unordered_set>
 
 #include "core/CfoDocument.h"
 #include "core/CfoNode.h"
@@ -98,14 +99,21 @@ void SceneManager::DestroyTree(int value, Entity* entity, int depth)
     // The scene owns the frustum the queue points at; it is about to go.
     if (entity->GetTypeName() == "Scene")
         mRenderQueue.SetCamera(nullptr);
+    // Taken off the entity in one piece, then destroyed first to last:
+    // erasing each from the front of a long list would cost the square of
+    // the list's length. Children added meanwhile are taken in the next round.
     while (!entity->GetChildren().empty()) {
-        Entity* child = entity->GetChildren().front();
-        DestroyTree(value, child, depth + 1);
-        // Every occurrence goes, so a child listed twice is deleted once.
-        entity->RemoveChild(child);
-        mDeletedLastCleanUp.insert(child);
-        mRenderQueue.Remove(child);
-        delete child;
+        const std::vector<Entity*> children = entity->TakeChildren();
+        std::unordered_set<Entity*> deleted;
+        for (Entity* child : children) {
+            // A child listed twice is deleted once.
+            if (!deleted.insert(child).second)
+                continue;
+            DestroyTree(value, child, depth + 1);
+            mDeletedLastCleanUp.insert(child);
+            mRenderQueue.Remove(child);
+            delete child;
+        }
     }
 }
 

@@ -54,8 +54,6 @@ void AppendDigits(std::string& out, std::uint64_t value)
 
 bool IsWritableName(const std::string& name)
 {
-    if (name.empty())
-        return false;
     if (name.find_first_of("{}=;\"") != std::string::npos)
         return false;
     return name.find("//") == std::string::npos && name.find("/*") == std::string::npos;
@@ -269,25 +267,68 @@ int ScanInts(const std::string& text, int* values, int count)
     return ScanInts(std::string_view(text), values, count);
 }
 
+namespace {
+
+// One record's text (after the CFO pass) into the data; short records are
+// counted, not kept.
+void AddVertex(std::string_view text, ABTFileData& data)
+{
+    float f[11] = {};
+    if (ScanFloats(text, f, 11) < 11) {
+        ++data.shortRecords;
+        return;
+    }
+    ABTVertex v;
+    v.position = KVector3(f[0], f[1], f[2]);
+    v.normal = KVector3(f[3], f[4], f[5]);
+    v.texCoord = KVector2(f[6], f[7]);
+    v.colour = KVector3(f[8], f[9], f[10]);
+    data.vertices.push_back(v);
+}
+
+void AddNode(std::string_view text, ABTFileData& data)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    int parent = 0;
+    float f[6] = {};
+    bool complete = ScanInt(p, end, parent);
+    for (int i = 0; complete && i < 6; ++i)
+        complete = ScanComma(p, end) && ScanFloat(p, end, f[i]);
+    if (!complete) {
+        ++data.shortRecords;
+        return;
+    }
+    ABTNodeRecord node;
+    node.parent = parent;
+    node.size = KVector3(f[0], f[1], f[2]);
+    node.centre = KVector3(f[3], f[4], f[5]);
+    data.nodes.push_back(node);
+}
+
+void AddChunk(std::string_view text, ABTFileData& data)
+{
+    int v[4] = {};
+    if (ScanInts(text, v, 4) < 4) {
+        ++data.shortRecords;
+        return;
+    }
+    ABTChunkRecord chunk;
+    chunk.node = v[0];
+    chunk.material = v[1];
+    chunk.first = v[2];
+    chunk.count = v[3];
+    data.chunks.push_back(chunk);
+}
+
+} // namespace
+
 void ReadVerts(const CfoNode& section, ABTFileData& data)
 {
     data.vertices.reserve(data.vertices.size() + section.GetChildCount());
-    for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling()) {
-        const CfoNode* item = record->FirstChild();
-        if (item == nullptr)
-            continue;
-        float f[11] = {};
-        if (ScanFloats(item->NameView(), f, 11) < 11) {
-            ++data.shortRecords;
-            continue;
-        }
-        ABTVertex v;
-        v.position = KVector3(f[0], f[1], f[2]);
-        v.normal = KVector3(f[3], f[4], f[5]);
-        v.texCoord = KVector2(f[6], f[7]);
-        v.colour = KVector3(f[8], f[9], f[10]);
-        data.vertices.push_back(v);
-    }
+    for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling())
+        if (const CfoNode* item = record->FirstChild())
+            AddVertex(item->NameView(), data);
 }
 
 void ReadMaterials(const CfoNode& section, ABTFileData& data)
@@ -302,49 +343,154 @@ void ReadMaterials(const CfoNode& section, ABTFileData& data)
 void ReadNodes(const CfoNode& section, ABTFileData& data)
 {
     data.nodes.reserve(data.nodes.size() + section.GetChildCount());
-    for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling()) {
-        const CfoNode* item = record->FirstChild();
-        if (item == nullptr)
-            continue;
-        const std::string_view text = item->NameView();
-        const char* p = text.data();
-        const char* const end = p + text.size();
-        int parent = 0;
-        float f[6] = {};
-        bool complete = ScanInt(p, end, parent);
-        for (int i = 0; complete && i < 6; ++i)
-            complete = ScanComma(p, end) && ScanFloat(p, end, f[i]);
-        if (!complete) {
-            ++data.shortRecords;
-            continue;
-        }
-        ABTNodeRecord node;
-        node.parent = parent;
-        node.size = KVector3(f[0], f[1], f[2]);
-        node.centre = KVector3(f[3], f[4], f[5]);
-        data.nodes.push_back(node);
-    }
+    for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling())
+        if (const CfoNode* item = record->FirstChild())
+            AddNode(item->NameView(), data);
 }
 
 void ReadChunks(const CfoNode& section, ABTFileData& data)
 {
     data.chunks.reserve(data.chunks.size() + section.GetChildCount());
-    for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling()) {
-        const CfoNode* item = record->FirstChild();
-        if (item == nullptr)
-            continue;
-        int v[4] = {};
-        if (ScanInts(item->NameView(), v, 4) < 4) {
-            ++data.shortRecords;
+    for (const CfoNode* record = section.FirstChild(); record; record = record->NextSibling())
+        if (const CfoNode* item = record->FirstChild())
+            AddChunk(item->NameView(), data);
+}
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Past blanks and "//" comments. False at anything the CFO pass would treat
+// otherwise: "/*" (also inside a line comment), or a slash that starts no
+// comment where a record or a section must start.
+bool SkipSpace(const char*& p, const char* end)
+{
+    for (;;) {
+        while (p != end && IsBlank(*p))
+            ++p;
+        if (p == end || *p != '/')
+            return true;
+        if (end - p < 2 || p[1] != '/')
+            return false;
+        const void* line = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* lineEnd = line ? static_cast<const char*>(line) : end;
+        // The CFO pass opens a block comment even inside a line comment.
+        if (std::string_view(p, static_cast<std::size_t>(lineEnd - p)).find("/*") !=
+            std::string_view::npos)
+            return false;
+        p = lineEnd;
+    }
+}
+
+// The text of one record from just past its "{" to its "}", as the CFO pass
+// leaves it: blanks outside quotes dropped, quotes dropped, what they enclose
+// kept. False, for the CFO parser to handle, at anything that would make the
+// record more than one item (braces, "=", ";"), at comments, backslashes
+// outside quotes, control characters, carriage returns inside quotes, or at
+// the end.
+bool RecordText(const char*& p, const char* end, std::string& text)
+{
+    text.clear();
+    bool quoted = false;
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c == '}' && !quoted) {
+            ++p;
+            return true;
+        }
+        if (c == '"') {
+            quoted = !quoted;
             continue;
         }
-        ABTChunkRecord chunk;
-        chunk.node = v[0];
-        chunk.material = v[1];
-        chunk.first = v[2];
-        chunk.count = v[3];
-        data.chunks.push_back(chunk);
+        // A backslash outside quotes is dropped, and before a quote it makes
+        // the quote a character: both are the CFO pass's to handle.
+        if (c == '{' || c == '}' || c == '=' || c == ';' ||
+            (c == '\\' && (!quoted || (end - p >= 2 && p[1] == '"'))))
+            return false;
+        if (c == '/' && end - p >= 2 && (p[1] == '/' || p[1] == '*'))
+            return false;
+        if (static_cast<unsigned char>(c) <= ' ') {
+            if (!IsBlank(c) || (quoted && c == '\r'))
+                return false;
+            if (!quoted)
+                continue;
+        }
+        text.push_back(c);
     }
+    return false;
+}
+
+} // namespace
+
+bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(const char* name))
+{
+    const char* p = file.data();
+    const char* const end = p + file.size();
+    ABTFileData data;
+    // The writer's vertex lines run to about 130 characters: room for all
+    // of them at once spares the copies of a growing list.
+    data.vertices.reserve(file.size() / 128);
+    const char* const names[] = {VertsSection, MatSection, NodesSection, ChunksSection};
+    bool seen[4] = {false, false, false, false};
+    std::string text;
+    for (;;) {
+        if (!SkipSpace(p, end))
+            return false;
+        if (p == end)
+            break;
+        const char* name = p;
+        while (p != end && *p >= 'a' && *p <= 'z')
+            ++p;
+        const std::string_view section(name, static_cast<std::size_t>(p - name));
+        int kind = 0;
+        while (kind < 4 && section != names[kind])
+            ++kind;
+        if (kind == 4 || seen[kind])
+            return false;
+        seen[kind] = true;
+        if (onSection != nullptr)
+            onSection(names[kind]);
+        while (p != end && IsBlank(*p))
+            ++p;
+        if (p == end || *p++ != '=')
+            return false;
+        while (p != end && IsBlank(*p))
+            ++p;
+        if (p == end || *p++ != '{')
+            return false;
+        for (;;) {
+            if (!SkipSpace(p, end) || p == end)
+                return false;
+            if (*p == '}') {
+                ++p;
+                break;
+            }
+            if (*p++ != '{' || !RecordText(p, end, text))
+                return false;
+            if (kind == 1)
+                data.materials.push_back(text);
+            else if (text.empty())
+                continue; // a record without content, as the document reader skips it
+            else if (kind == 0)
+                AddVertex(text, data);
+            else if (kind == 2)
+                AddNode(text, data);
+            else
+                AddChunk(text, data);
+        }
+    }
+    if (out.vertices.empty())
+        out.vertices.swap(data.vertices);
+    else
+        out.vertices.insert(out.vertices.end(), data.vertices.begin(), data.vertices.end());
+    out.materials.insert(out.materials.end(), data.materials.begin(), data.materials.end());
+    out.nodes.insert(out.nodes.end(), data.nodes.begin(), data.nodes.end());
+    out.chunks.insert(out.chunks.end(), data.chunks.begin(), data.chunks.end());
+    out.shortRecords += data.shortRecords;
+    return true;
 }
 
 void Read(const CfoNode& document, ABTFileData& data)

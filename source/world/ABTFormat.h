@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CfoNode;
@@ -75,7 +76,8 @@ extern const char* const NodeScan;   // "%i" and 6 x "%f"
 extern const char* const ChunkScan;  // 4 x "%i"
 
 // True when the name survives the CFO pass unchanged between double quotes:
-// not empty, and without "{", "}", "=", ";", a double quote, "//" or "/*".
+// without "{", "}", "=", ";", a double quote, "//" or "/*". The empty name (a
+// material without texture) is written as {""} and reads back empty.
 bool IsWritableName(const std::string& name);
 
 // Appends "%f" of the value (six decimals, never an exponent), as printf
@@ -94,6 +96,16 @@ void ReadVerts(const CfoNode& section, ABTFileData& data);
 void ReadMaterials(const CfoNode& section, ABTFileData& data);
 void ReadNodes(const CfoNode& section, ABTFileData& data);
 void ReadChunks(const CfoNode& section, ABTFileData& data);
+
+// Reads the text of an ABT file laid out as the writer lays it out (comment
+// lines, the four sections of braced records, blanks and line ends anywhere
+// between) straight into `data` (appending), without a CFO document; it gets
+// from such a file exactly what Read gets from its document. `onSection`
+// (may be null) hears each section's name as its reading starts. False,
+// leaving `data` as it was, for any other text (another top-level key, a
+// section twice, "/*", backslashes, braces or "=" inside a record,
+// unbalanced braces): the caller then parses the text as a CFO document.
+bool ReadLaidOut(std::string_view file, ABTFileData& data, void (*onSection)(const char* name));
 
 // Scans up to `count` numbers separated by "," from `text` ("C" locale).
 // Returns how many were read; stops at the first that is not a number.

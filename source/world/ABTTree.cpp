@@ -1,8 +1,10 @@
 #include "world/ABTTree.h"
 
 #include "core/CfoDocument.h"
+#include "core/MappedFile.h"
 #include "gl/GLEntryPoints.h"
 #include "render/LoadingScreen.h"
+#include "world/ABTTreeBuilder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,38 +37,67 @@ unsigned int ABTTree::BufferLimit()
     return std::min(static_cast<unsigned int>(MaxElementsIndices), MaxBufferVertices);
 }
 
+namespace {
+
+void ShowSectionScreen(const char* section)
+{
+    const std::string name(section);
+    if (name == ABTFormat::VertsSection)
+        ShowLoadingScreen("Reading verts...", true);
+    else if (name == ABTFormat::MatSection)
+        ShowLoadingScreen("Reading material names...", true);
+    else if (name == ABTFormat::NodesSection)
+        ShowLoadingScreen("Reading nodes...", true);
+    else if (name == ABTFormat::ChunksSection)
+        ShowLoadingScreen("Reading chunks...", true);
+}
+
+// The sections of a parsed document, in reading order, each with its screen.
+void ReadDocument(const CfoDocument& document, ABTFileData& data, bool screens)
+{
+    const char* const sections[] = {ABTFormat::VertsSection, ABTFormat::MatSection,
+                                    ABTFormat::NodesSection, ABTFormat::ChunksSection};
+    void (*const readers[])(const CfoNode&, ABTFileData&) = {
+        ABTFormat::ReadVerts, ABTFormat::ReadMaterials, ABTFormat::ReadNodes,
+        ABTFormat::ReadChunks};
+    for (int i = 0; i < 4; ++i)
+        if (const CfoNode* section = document.FindChild(sections[i])) {
+            if (screens)
+                ShowSectionScreen(sections[i]);
+            readers[i](*section, data);
+        }
+}
+
+// Reads the file's records: the writer's layout straight from the mapped
+// text, anything else through a CFO document, which also reports a missing,
+// empty or unparsable file.
+void ReadFile(const std::string& fileName, ABTFileData& data, bool screens)
+{
+    {
+        MappedFile file;
+        if (file.Open(fileName) &&
+            ABTFormat::ReadLaidOut(file.View(), data, screens ? &ShowSectionScreen : nullptr))
+            return;
+    }
+    CfoDocument document;
+    if (document.Load(fileName))
+        ReadDocument(document, data, screens);
+}
+
+} // namespace
+
 void ABTTree::Load(const std::string& fileName)
 {
-    CfoDocument document;
     ABTFileData data;
-    if (document.Load(fileName)) {
-        if (const CfoNode* section = document.FindChild(ABTFormat::VertsSection)) {
-            ShowLoadingScreen("Reading verts...", true);
-            ABTFormat::ReadVerts(*section, data);
-        }
-        if (const CfoNode* section = document.FindChild(ABTFormat::MatSection)) {
-            ShowLoadingScreen("Reading material names...", true);
-            ABTFormat::ReadMaterials(*section, data);
-        }
-        if (const CfoNode* section = document.FindChild(ABTFormat::NodesSection)) {
-            ShowLoadingScreen("Reading nodes...", true);
-            ABTFormat::ReadNodes(*section, data);
-        }
-        if (const CfoNode* section = document.FindChild(ABTFormat::ChunksSection)) {
-            ShowLoadingScreen("Reading chunks...", true);
-            ABTFormat::ReadChunks(*section, data);
-        }
-    }
+    ReadFile(fileName, data, true);
     ShowLoadingScreen("Updating child indexes...", true);
     Assemble(std::move(data), fileName, BufferLimit());
 }
 
 void ABTTree::LoadPlain(const std::string& fileName)
 {
-    CfoDocument document;
     ABTFileData data;
-    if (document.Load(fileName))
-        ABTFormat::Read(document, data);
+    ReadFile(fileName, data, false);
     Assemble(std::move(data), fileName, 0);
 }
 
@@ -109,6 +140,9 @@ void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned
         }
     }
 
+    if (!CheckDepth(fileName))
+        return;
+
     for (const ABTChunkRecord& record : data.chunks) {
         const std::int64_t end = static_cast<std::int64_t>(record.first) + record.count;
         const bool valid = record.node >= 0 && record.node < nodeCount &&
@@ -136,6 +170,29 @@ void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned
                   << " nodes with a bad parent detached" << std::endl;
 
     GroupIntoBuffers(std::min(bufferLimit, MaxBufferVertices), true);
+}
+
+bool ABTTree::CheckDepth(const std::string& fileName)
+{
+    // Parents precede their children, so one pass finds every depth.
+    std::vector<std::uint32_t> depth(mNodes.size(), 0);
+    for (std::size_t i = 0; i < mNodes.size(); ++i) {
+        const std::int32_t parent = mNodes[i].parent;
+        if (parent < 0 || static_cast<std::size_t>(parent) == i)
+            continue;
+        depth[i] = depth[parent] + 1;
+        if (depth[i] > ABTTreeBuilder::MaxDepthCap) {
+            std::cout << "ABTTree: '" << fileName << "' refused: its tree is deeper than "
+                      << ABTTreeBuilder::MaxDepthCap << " levels" << std::endl;
+            mRoot = 0;
+            mNodes.clear();
+            mVertices.clear();
+            mVertexCount = 0;
+            mMaterialNames.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 void ABTTree::GroupIntoBuffers(unsigned int limit, bool print)

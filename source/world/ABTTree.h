@@ -47,7 +47,8 @@ public:
     void LoadPlain(const std::string& fileName);
     // Builds nodes, chunks, vertex buffers of at most `bufferLimit` vertices
     // (capped at 65,536) and child lists from the read records, dropping what
-    // does not fit together with one line naming `fileName`. Replaces what
+    // does not fit together with one line naming `fileName`. A tree deeper
+    // than the builder's depth cap is refused whole, with one line. Replaces what
     // the tree held; GL objects already made are not touched.
     void Assemble(const ABTFileData& data, const std::string& fileName, unsigned int bufferLimit);
     // The same, taking over the vertices and material names instead of copying them.
@@ -115,6 +116,9 @@ private:
     void DeleteGLObjects();
     void DeleteDisplayLists();
     void GroupIntoBuffers(unsigned int limit, bool print);
+    // False, emptying the tree with one line naming the file, when a node
+    // lies deeper than the builder ever puts one.
+    bool CheckDepth(const std::string& fileName);
 
     int mRoot;
     std::vector<std::string> mMaterialNames;
@@ -128,6 +132,9 @@ private:
     int mDrawCounts[MaxDrawRanges];
     const void* mDrawStarts[MaxDrawRanges];
     unsigned int mDrawFill;
+    // The nodes still to visit in CollectVisible; kept to spare an
+    // allocation per frame.
+    std::vector<std::int32_t> mWalk;
     // [node][chunk]: one display list per chunk for RenderDisplayLists, made
     // on first use.
     std::vector<std::vector<unsigned int>> mDisplayLists;

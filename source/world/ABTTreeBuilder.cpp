@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 ABTTreeBuilder::ABTTreeBuilder()
     : mRoot(-1), mWeights(0.7f, 0.3f), mMaxFaces(100), mMaxDepth(4), mOvergrow(0.1f),
-      mClock(&LocalTime::Now)
+      mClock(&LocalTime::Now), mLiveFaces(0), mFaceCap(0), mCapped(false)
 {}
 
 bool ABTTreeBuilder::InsertObject(const std::string& model, const std::string& texture)
@@ -17,17 +18,49 @@ bool ABTTreeBuilder::InsertObject(const std::string& model, const std::string& t
     Mesh mesh;
     if (!mesh.LoadVXS(model) || mesh.GetData() == nullptr)
         return false;
-    InsertMesh(*mesh.GetData(), texture);
     // The mesh and its load-time record go with this scope.
+    if (InsertMesh(*mesh.GetData(), texture))
+        return true;
+    std::cout << "ABTTreeBuilder: model '" << model
+              << "' left out: one of its numbers is not finite" << std::endl;
+    return false;
+}
+
+namespace {
+
+bool IsFinite(const KVector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// True when every number a face's corners carry into the tree is finite:
+// one NaN would poison the boxes of every node above it.
+bool HasFiniteCorners(const MeshData& data)
+{
+    for (const MeshFace& face : data.faces)
+        for (int k = 0; k < 3; ++k) {
+            if (!IsFinite(data.Position(face.positions[k])) ||
+                !IsFinite(data.Normal(face.normals[k])))
+                return false;
+            const KVector3 uv = data.TexCoord(face.texCoords[k]);
+            if (!std::isfinite(uv.x) || !std::isfinite(uv.y))
+                return false;
+            if (data.facesHaveColours && !IsFinite(data.Colour(face.colours[k])))
+                return false;
+        }
     return true;
 }
 
-void ABTTreeBuilder::InsertMesh(const MeshData& data, const std::string& texture)
+} // namespace
+
+bool ABTTreeBuilder::InsertMesh(const MeshData& data, const std::string& texture)
 {
+    if (!HasFiniteCorners(data))
+        return false;
     const std::uint32_t material = static_cast<std::uint32_t>(mMaterials.size());
     mMaterials.push_back(texture);
-    mVertices.reserve(mVertices.size() + data.faces.size() * 3);
-    mFaces.reserve(mFaces.size() + data.faces.size());
+    // No exact reserve: growing by the model each time would copy every
+    // earlier vertex once per model, the square of a level of many objects.
     for (const MeshFace& source : data.faces) {
         ABTFace face;
         face.material = material;
@@ -43,6 +76,7 @@ void ABTTreeBuilder::InsertMesh(const MeshData& data, const std::string& texture
         }
         mFaces.push_back(face);
     }
+    return true;
 }
 
 void ABTTreeBuilder::Build(unsigned int maxFaces, unsigned int maxDepth)
@@ -52,12 +86,23 @@ void ABTTreeBuilder::Build(unsigned int maxFaces, unsigned int maxDepth)
     mNodes.clear();
     mSortedFaces.clear();
     mRoot = -1;
+    mLiveFaces = mFaces.size();
+    mFaceCap = mFaces.size() * MaxFaceGrowth;
+    mCapped = false;
     std::vector<ABTFace> faces = mFaces;
     BuildNode(faces, -1, 0);
     // Children in ascending order: a parent always precedes its children.
     for (std::size_t i = 0; i < mNodes.size(); ++i)
         if (mNodes[i].parent >= 0)
             mNodes[mNodes[i].parent].children.push_back(static_cast<int>(i));
+}
+
+std::size_t ABTTreeBuilder::CountLeafFaces() const
+{
+    std::size_t count = 0;
+    for (const ABTBuilderNode& node : mNodes)
+        count += node.faces.size();
+    return count;
 }
 
 KAxisAlignedBox ABTTreeBuilder::ComputeBounds(const std::vector<ABTFace>& faces) const
@@ -100,10 +145,7 @@ void ABTTreeBuilder::BuildNode(std::vector<ABTFace>& faces, int parent, unsigned
 
     const KAxisAlignedBox bounds = ComputeBounds(faces);
     if (faces.size() <= mMaxFaces || depth >= mMaxDepth) {
-        mNodes[n].faces.swap(faces);
-        mNodes[n].box = bounds;
-        if (parent >= 0)
-            GrowAncestors(parent, bounds);
+        MakeLeaf(n, faces, bounds);
         return;
     }
 
@@ -163,7 +205,26 @@ void ABTTreeBuilder::BuildNode(std::vector<ABTFace>& faces, int parent, unsigned
         }
         SplitFace(plane, i, faces, negative, positive);
     }
+    // A split that leaves one side empty (the other has every face, uncut)
+    // makes no progress, and one past the cap would make the tree outgrow its
+    // input: the node stays a leaf. Cut vertices made for it stay unused.
+    const std::size_t live = mLiveFaces - faces.size() + negative.size() + positive.size();
+    const bool overCap = live > mFaceCap;
+    if (overCap || negative.empty() || positive.empty()) {
+        mCapped = mCapped || overCap;
+        MakeLeaf(n, faces, bounds);
+        return;
+    }
+    mLiveFaces = live;
     std::vector<ABTFace>().swap(faces);
     BuildNode(negative, n, depth + 1);
     BuildNode(positive, n, depth + 1);
+}
+
+void ABTTreeBuilder::MakeLeaf(int node, std::vector<ABTFace>& faces, const KAxisAlignedBox& bounds)
+{
+    mNodes[node].faces.swap(faces);
+    mNodes[node].box = bounds;
+    if (mNodes[node].parent >= 0)
+        GrowAncestors(mNodes[node].parent, bounds);
 }

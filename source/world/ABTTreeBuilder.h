@@ -43,17 +43,23 @@ class ABTTreeBuilder
 public:
     // The deepest tree built, whatever the caller asks for.
     static constexpr unsigned int MaxDepthCap = 32;
+    // The most faces a build may hold, as a multiple of the inserted faces:
+    // cutting stops there, so no setting makes the work or the file grow
+    // without bound.
+    static constexpr unsigned int MaxFaceGrowth = 4;
 
     ABTTreeBuilder();
 
     // Reads a VXS model outside the resource manager and adds its triangles
-    // with a new material `texture`. False, adding nothing (not even the
-    // material), when the model cannot be read.
+    // with a new material `texture` (which may be empty: no texture). False,
+    // adding nothing (not even the material), when the model cannot be read
+    // or, with one line naming it, when a number of it is not finite.
     bool InsertObject(const std::string& model, const std::string& texture);
     // Adds the faces of a model's load-time record with a new material. An
     // index that names no entry of its list gives zeros; colours are white
-    // when the faces have none.
-    void InsertMesh(const MeshData& data, const std::string& texture);
+    // when the faces have none. False, adding nothing, when a vertex would
+    // carry a number that is not finite.
+    bool InsertMesh(const MeshData& data, const std::string& texture);
 
     // x weighs the box centre, y the centroid in the split point.
     void SetWeights(float x, float y) { mWeights = KVector2(x, y); }
@@ -63,8 +69,14 @@ public:
 
     // Builds the tree over every inserted face. A node with at most
     // `maxFaces` faces, or at depth `maxDepth` (at most MaxDepthCap), is a
-    // leaf. Replaces any earlier build.
+    // leaf; so is a node whose split would leave one side empty, or push the
+    // faces held past MaxFaceGrowth times the inserted ones (WasCapped
+    // tells). Replaces any earlier build.
     void Build(unsigned int maxFaces, unsigned int maxDepth);
+    // True when the last Build stopped cutting at the face cap.
+    bool WasCapped() const { return mCapped; }
+    // Faces in the leaves after the last Build.
+    std::size_t CountLeafFaces() const;
     // Makes one node over `faces` (none when empty) and its subtrees.
     void BuildNode(std::vector<ABTFace>& faces, int parent, unsigned int depth);
     // The box around every corner of the faces; null for no faces.
@@ -81,10 +93,13 @@ public:
     // The leaves' faces, by node, then material.
     void SortFaces();
 
-    // Writes the ABT file, relative to the working folder. False, with one
-    // line, when a material name cannot be written or the file cannot be
-    // created or written; nothing is written then (a failed write may leave
-    // a partial file).
+    // Writes the ABT file, relative to the working folder: into a new file
+    // beside it, flushed and then renamed over the name, so a reader sees the
+    // old file or the whole new one, and a symbolic link at the name is
+    // replaced, never followed. An existing file is replaced only when it is
+    // an ABT file. False, with one line, when a material name cannot be
+    // written or the file cannot be replaced, created or written; the old
+    // file then stays as it was.
     bool Export(const std::string& fileName);
     // The file's text (the same as Export writes).
     std::string ExportText();
@@ -105,6 +120,7 @@ public:
     float GetOvergrow() const { return mOvergrow; }
 
 private:
+    void MakeLeaf(int node, std::vector<ABTFace>& faces, const KAxisAlignedBox& bounds);
     void Write(ABTWriter& writer);
     bool CheckMaterials() const;
 
@@ -119,6 +135,10 @@ private:
     unsigned int mMaxDepth;
     float mOvergrow;
     LocalTime (*mClock)();
+    // Faces the tree holds while it is built, and their cap.
+    std::size_t mLiveFaces;
+    std::size_t mFaceCap;
+    bool mCapped;
 };
 
 #endif

@@ -4,8 +4,15 @@
 #include "gl/GLUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void ABTTreeBuilder::SortFaces()
 {
@@ -65,22 +72,80 @@ void ABTTreeBuilder::Write(ABTWriter& writer)
     writer.CloseSection();
 }
 
+namespace {
+
+// What stands at the output name now decides whether it may be replaced:
+// nothing, or an ABT file (also behind a symbolic link, which the rename then
+// replaces). A FIFO, a device or a folder is never opened.
+bool MayReplace(const std::string& fileName)
+{
+    struct stat info;
+    if (lstat(fileName.c_str(), &info) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(info.st_mode) && stat(fileName.c_str(), &info) != 0)
+        return errno == ENOENT; // a dangling link
+    if (!S_ISREG(info.st_mode))
+        return false;
+    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const std::size_t length = std::strlen(ABTFormat::TitleLine);
+    std::string head(length, '\0');
+    const ssize_t n = read(fd, &head[0], length);
+    close(fd);
+    return n == static_cast<ssize_t>(length) && head == ABTFormat::TitleLine;
+}
+
+// The folder part of a name, with its slash ("" for a bare name).
+std::string FolderOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+} // namespace
+
 bool ABTTreeBuilder::Export(const std::string& fileName)
 {
     if (!CheckMaterials())
         return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "w");
-    if (file == nullptr) {
+    if (fileName.empty() || fileName.back() == '/') {
         std::cout << "ABTTreeBuilder::Export failed to open new file '" << fileName << "'"
                   << std::endl;
         return false;
     }
+    if (!MayReplace(fileName)) {
+        std::cout << "ABTTreeBuilder::Export will not replace '" << fileName
+                  << "': it is not an ABT file" << std::endl;
+        return false;
+    }
+    // A new file beside the old one, so that the rename stays on one file system.
+    std::string temporary = FolderOf(fileName) + ".abt-XXXXXX";
+    const int fd = mkstemp(&temporary[0]);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) {
+            close(fd);
+            std::remove(temporary.c_str());
+        }
+        std::cout << "ABTTreeBuilder::Export failed to open new file '" << fileName << "'"
+                  << std::endl;
+        return false;
+    }
+    // mkstemp makes the file private; the tree is as readable as any data file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     ABTWriter writer(file);
     Write(writer);
     bool written = writer.Finish();
+    written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;
-    if (!written)
+    written = written && std::rename(temporary.c_str(), fileName.c_str()) == 0;
+    if (!written) {
+        std::remove(temporary.c_str());
         std::cout << "ABTTreeBuilder::Export could not write '" << fileName << "'" << std::endl;
+    }
     return written;
 }
 

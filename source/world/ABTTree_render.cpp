@@ -64,19 +64,26 @@ void ABTTree::LoadTextures(ResourceManager* resourceManager)
     mTextures.resize(mMaterialNames.size());
     if (resourceManager == nullptr)
         return;
+    // A material without a texture keeps its slot and draws untextured.
     for (std::size_t i = 0; i < mMaterialNames.size(); ++i)
-        resourceManager->Get<TextureDDS>(mTextures[i], mMaterialNames[i]);
+        if (!mMaterialNames[i].empty())
+            resourceManager->Get<TextureDDS>(mTextures[i], mMaterialNames[i]);
 }
 
 void ABTTree::CollectVisible(int node, const Frustum& camera)
 {
-    const ABTNode& n = mNodes[node];
-    if (!camera.IsVisible(n.box))
-        return;
-    for (const ABTChunk& chunk : n.chunks)
-        AddVisibleChunk(chunk);
-    for (std::int32_t child : n.children)
-        CollectVisible(child, camera);
+    // Depth first with a stack of its own, in the order of a recursive walk:
+    // a tree from a file may be deeper than the call stack allows.
+    mWalk.assign(1, node);
+    while (!mWalk.empty()) {
+        const ABTNode& n = mNodes[mWalk.back()];
+        mWalk.pop_back();
+        if (!camera.IsVisible(n.box))
+            continue;
+        for (const ABTChunk& chunk : n.chunks)
+            AddVisibleChunk(chunk);
+        mWalk.insert(mWalk.end(), n.children.rbegin(), n.children.rend());
+    }
 }
 
 void ABTTree::AddVisibleChunk(const ABTChunk& chunk)

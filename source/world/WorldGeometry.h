@@ -4,6 +4,7 @@
 #include "core/Entity.h"
 #include "core/EventListener.h"
 #include "core/TypeId.h"
+#include "platform/LocalTime.h"
 #include "render/CgProgram.h"
 #include "resources/ResourceHandle.h"
 #include "world/ABTTree.h"
@@ -61,9 +62,13 @@ public:
     bool OnInput(InputEvent* event);
 
     // Builds and exports the ABT file that an "ABTBuilder" node describes
-    // (null: nothing). The output name must be relative and stay inside the
-    // working folder ("..", a leading "/": refused with one line, no file).
+    // (null: nothing). The output name must name an ".abt" file inside the
+    // data folder ("data/", relative to the working folder) without a ".."
+    // step; another name is refused with one line and nothing is written.
     void BuildABT(CfoNode* builderNode);
+    // The same with the clock of the file's date line; true when the file
+    // was written. Used where the trees of the shipped levels are made.
+    static bool BuildABT(const CfoNode* builderNode, LocalTime (*clock)());
 
     const ABTTree& GetTree() const { return mTree; }
     // Owned by this entity.

@@ -11,19 +11,42 @@
 
 namespace {
 
-// An output name the game may write: relative, and never climbing out of the
-// working folder.
+// The data folder as the working folder sees it; the game reads it as the root
+// of the virtual file system.
+const std::string DataFolder = "data/";
+const std::string Extension = ".abt";
+
+// An output name the game may write: an ".abt" file inside the data folder,
+// with no ".." step (a ".." inside a longer name is harmless).
 bool IsSafeOutputName(const std::string& name)
 {
-    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+    if (name.size() <= DataFolder.size() + Extension.size() ||
+        name.compare(0, DataFolder.size(), DataFolder) != 0 ||
+        name.compare(name.size() - Extension.size(), Extension.size(), Extension) != 0)
+        return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = name.find('/', start);
+        const std::string step = name.substr(start, slash - start);
+        if (step == "..")
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        start = slash + 1;
+    }
 }
 
 } // namespace
 
 void WorldGeometry::BuildABT(CfoNode* builderNode)
 {
+    BuildABT(builderNode, &LocalTime::Now);
+}
+
+bool WorldGeometry::BuildABT(const CfoNode* builderNode, LocalTime (*clock)())
+{
     if (builderNode == nullptr)
-        return;
+        return false;
     std::cout << "==================== Build ABT ======================" << std::endl;
     ShowLoadingScreen("Initiating ABTBuilder...", true);
 
@@ -44,6 +67,7 @@ void WorldGeometry::BuildABT(CfoNode* builderNode)
     std::cout << "max depth: " << maxDepth << std::endl;
 
     ABTTreeBuilder builder;
+    builder.SetClock(clock);
     ShowLoadingScreen("Inserting objects into ABT...", true);
     if (const CfoNode* objects = builderNode->FindChild("Objects"))
         for (const CfoNode* record = objects->FirstChild(); record;
@@ -67,12 +91,17 @@ void WorldGeometry::BuildABT(CfoNode* builderNode)
     builder.SetOvergrow(overgrow);
     builder.SetWeights(weights.x, weights.y);
     builder.Build(maxFaces, maxDepth);
+    if (builder.WasCapped())
+        std::cout << "ABTBuilder: '" << output << "': splitting stopped at "
+                  << builder.CountLeafFaces() << " faces, " << ABTTreeBuilder::MaxFaceGrowth
+                  << " times the " << builder.GetFaces().size()
+                  << " faces of the models; leaves hold more than max_faces" << std::endl;
 
     ShowLoadingScreen("Saving ABT...", true);
     if (!output.empty() && !IsSafeOutputName(output)) {
         std::cout << "ABTBuilder: output file '" << output
-                  << "' refused: it must be a relative name inside the game's folder" << std::endl;
-        return;
+                  << "' refused: it must name an .abt file inside the data folder" << std::endl;
+        return false;
     }
-    builder.Export(output);
+    return builder.Export(output);
 }

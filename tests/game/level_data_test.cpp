@@ -1,10 +1,11 @@
 // Checks over the generated level data as it lies in data/: the files the
-// scenes and configurations name, unique entity names, waypoint links, places
+// scenes and configurations name, the shipped world geometry trees, unique entity names, waypoint links, places
 // inside the rain and minimap rectangle, hulls the physics accepts, the HUD's
 // intro window, and the minimap against the town's geometry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -15,9 +16,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/CfoDocument.h"
 #include "core/CfoNode.h"
 #include "core/CfoNumbers.h"
+#include "core/VirtualFileSystem.h"
+#include "platform/LocalTime.h"
+#include "world/WorldGeometry.h"
 #include "physics_objects.h"
 #include "render/DdsImage.h"
 
@@ -101,11 +107,7 @@ TEST_F(LevelData, EveryNamedFileExists)
                     if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end())
                         continue;
                     ++named;
-                    // The ABT is built while the level loads, never committed.
-                    if (ext == ".abt")
-                        EXPECT_EQ(piece.rfind("data/", 0), 0u) << file << ": " << piece;
-                    else
-                        EXPECT_TRUE(Exists(piece)) << file << " names " << piece;
+                    EXPECT_TRUE(Exists(piece)) << file << " names " << piece;
                 }
             }
         });
@@ -113,21 +115,59 @@ TEST_F(LevelData, EveryNamedFileExists)
     }
 }
 
-TEST_F(LevelData, WorldGeometryBuildsWhatItReads)
+// The date line of the shipped trees, as tools/gen-data fixes it.
+LocalTime DataDate()
 {
-    CfoDocument document;
-    ASSERT_TRUE(Load("scenes/map.cfo", &document));
-    const CfoNode* scene = document.FindChild("Scene");
-    ASSERT_NE(scene, nullptr);
-    const CfoNode* world = scene->FindChild("WorldGeometry");
-    ASSERT_NE(world, nullptr);
-    std::string file, output;
-    ASSERT_TRUE(world->ReadString("file", &file));
-    ASSERT_TRUE(world->FindChild("ABTBuilder")->ReadString("output_file", &output));
-    EXPECT_EQ(output, "data/" + file);
-    EXPECT_FALSE(Exists(file)) << "a built ABT is committed";
-    std::size_t objects = world->FindChild("ABTBuilder")->FindChild("Objects")->GetChildCount();
-    EXPECT_GE(objects, 6u);
+    LocalTime t{};
+    t.year = 2026;
+    t.month = 1;
+    t.day = 1;
+    return t;
+}
+
+// The shipped levels load a tree that ships built: their scenes carry no
+// "ABTBuilder", and the committed file is what the game's builder makes of
+// the level's description now, byte for byte.
+TEST_F(LevelData, ShippedTreesAreCurrentBuildsOfTheirDescriptions)
+{
+    const std::string scratch =
+        std::string(TARNHAL_TEST_TMP) + "/level_trees_" + std::to_string(getpid());
+    ASSERT_EQ(std::system(("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "/data'").c_str()),
+              0);
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(DataRoot));
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(scratch.c_str()), 0);
+    for (const std::string level : {"map", "enemy_test"}) {
+        CfoDocument scene;
+        ASSERT_TRUE(Load("scenes/" + level + ".cfo", &scene)) << level;
+        const CfoNode* world = scene.FindChild("Scene")->FindChild("WorldGeometry");
+        ASSERT_NE(world, nullptr) << level;
+        EXPECT_EQ(world->FindChild("ABTBuilder"), nullptr) << level;
+        std::string file, output, shipped, built;
+        ASSERT_TRUE(world->ReadString("file", &file)) << level;
+        ASSERT_TRUE(ReadFile(DataRoot + file, &shipped)) << level << ": no " << file;
+
+        std::string text;
+        CfoDocument description;
+        ASSERT_TRUE(ReadFile(std::string(TARNHAL_SOURCE_DIR) + "/tools/data/abt/" + level + ".cfo",
+                             &text));
+        ASSERT_TRUE(description.Parse(text));
+        const CfoNode* builder = description.FindChild("WorldGeometry")->FindChild("ABTBuilder");
+        ASSERT_NE(builder, nullptr) << level;
+        ASSERT_TRUE(builder->ReadString("output_file", &output));
+        EXPECT_EQ(output, "data/" + file);
+        testing::internal::CaptureStdout();
+        const bool written = WorldGeometry::BuildABT(builder, &DataDate);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(written) << printed;
+        EXPECT_EQ(printed.find("ABTBuilder: '"), std::string::npos) << printed;
+        ASSERT_TRUE(ReadFile(output, &built));
+        EXPECT_TRUE(built == shipped) << level << ": data/" << file
+                                      << " is not what tools/gen-data builds now";
+    }
+    EXPECT_EQ(chdir(previous), 0);
+    std::system(("rm -rf '" + scratch + "'").c_str());
 }
 
 TEST_F(LevelData, EntityNamesAreUniqueAndTheLevelHasItsCast)
@@ -220,6 +260,96 @@ TEST_F(LevelData, HullsAreConvexAndSmallEnough)
             }
         });
         EXPECT_GE(hulls, 5) << file;
+    }
+}
+
+// An immovable body of a level: its hull in the world, and what it is.
+struct Body
+{
+    std::vector<KVector2> points;
+    std::string what;
+};
+
+// True when the two convex polygons overlap by more than a sliver: no edge
+// normal of either separates them. Touching edges do not count.
+bool Overlap(const std::vector<KVector2>& a, const std::vector<KVector2>& b)
+{
+    for (const std::vector<KVector2>* poly : {&a, &b})
+        for (std::size_t i = 0; i < poly->size(); ++i) {
+            const KVector2 p = (*poly)[i], q = (*poly)[(i + 1) % poly->size()];
+            const KVector2 n(q.y - p.y, p.x - q.x);
+            const float length = std::sqrt(n.x * n.x + n.y * n.y);
+            float minA = 1e30f, maxA = -1e30f, minB = 1e30f, maxB = -1e30f;
+            for (const KVector2& v : a) {
+                const float d = (v.x * n.x + v.y * n.y) / length;
+                minA = std::min(minA, d);
+                maxA = std::max(maxA, d);
+            }
+            for (const KVector2& v : b) {
+                const float d = (v.x * n.x + v.y * n.y) / length;
+                minB = std::min(minB, d);
+                maxB = std::max(maxB, d);
+            }
+            if (maxA <= minB + 0.01f || maxB <= minA + 0.01f)
+                return false;
+        }
+    return true;
+}
+
+// The hull under `body` placed at its "pos" and turned by `degrees`.
+std::vector<KVector2> PlacedHull(const CfoNode* body, float degrees)
+{
+    std::vector<KVector2> points;
+    const CfoNode* hull = body->FindChild("hull");
+    KVector2 at(0, 0);
+    body->ReadVector2("pos", &at);
+    const float c = std::cos(degrees * 3.14159265f / 180.0f);
+    const float s = std::sin(degrees * 3.14159265f / 180.0f);
+    for (const CfoNode* p = hull ? hull->FirstChild() : nullptr; p; p = p->NextSibling())
+        if (p->FirstChild()) {
+            const KVector2 v = ParseVector2(p->FirstChild()->GetName());
+            points.push_back(KVector2(at.x + v.x * c - v.y * s, at.y + v.x * s + v.y * c));
+        }
+    return points;
+}
+
+// No two immovable bodies start inside each other (the physics would push
+// one of them away from what is drawn), and a turning door's leaf, on its
+// way from facing east through closed to open, never enters another.
+TEST_F(LevelData, ImmovableBodiesDoNotOverlap)
+{
+    for (const char* file : {"scenes/map.cfo", "scenes/enemy_test.cfo"}) {
+        CfoDocument document;
+        ASSERT_TRUE(Load(file, &document));
+        std::vector<Body> statics;
+        std::vector<const CfoNode*> doors;
+        Walk(&document, [&](const CfoNode* node) {
+            const std::string owner = node->GetParent()->GetName();
+            std::string name;
+            node->GetParent()->ReadString("name", &name);
+            if (node->GetName() == "PhysicsStaticGeometry")
+                statics.push_back(Body{PlacedHull(node, 0.0f), owner + " " + name});
+            else if (node->GetName() == "PhysicsCharacter" && owner == "Doors")
+                doors.push_back(node->GetParent());
+        });
+        ASSERT_GT(statics.size(), 5u) << file;
+        for (std::size_t i = 0; i < statics.size(); ++i)
+            for (std::size_t j = i + 1; j < statics.size(); ++j)
+                EXPECT_FALSE(Overlap(statics[i].points, statics[j].points))
+                    << file << ": " << statics[i].what << " (" << i << ") and "
+                    << statics[j].what << " (" << j << ")";
+        for (const CfoNode* door : doors) {
+            std::string name, type;
+            door->ReadString("name", &name);
+            door->ReadString("type", &type);
+            const CfoNode* body = door->FindChild("PhysicsCharacter");
+            for (int degrees = 0; degrees <= (type == "rotate" ? 180 : 0); degrees += 5)
+                for (const Body& other : statics)
+                    EXPECT_FALSE(Overlap(PlacedHull(body, static_cast<float>(degrees)),
+                                         other.points))
+                        << file << ": door " << name << " at " << degrees << " degrees and "
+                        << other.what;
+        }
     }
 }
 

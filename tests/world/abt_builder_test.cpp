@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -87,7 +88,7 @@ TEST(ABTTreeBuilder, TreesOverRandomMeshesKeepTheirInvariants)
             ASSERT_FALSE(node.box.IsNull());
             if (node.children.empty()) {
                 EXPECT_FALSE(node.faces.empty());
-                EXPECT_TRUE(node.faces.size() <= c.maxFaces ||
+                EXPECT_TRUE(node.faces.size() <= c.maxFaces || builder.WasCapped() ||
                             Depth(builder, static_cast<int>(i)) ==
                                 static_cast<int>(std::min(c.maxDepth, 32u)));
                 for (const ABTFace& face : node.faces) {
@@ -219,16 +220,82 @@ TEST(ABTTreeBuilder, WeightsPlaceTheSplitPoint)
     }
 }
 
-// A pile of identical point-like faces never separates; the depth stops at
-// 32 whatever "max_depth" asks for.
+// Faces that each split peels off one at a time: the depth stops at 32
+// whatever "max_depth" asks for.
 TEST(ABTTreeBuilder, TheDepthIsCapped)
 {
-    std::vector<KVector3> corners(3 * 10, KVector3(1, 2, 3));
+    std::vector<KVector3> corners;
+    for (int k = 0; k <= 40; ++k) {
+        const float x = std::ldexp(1.0f, k);
+        corners.insert(corners.end(), {{x, 0, 0}, {x, 1, 0}, {x, 0, 1}});
+    }
     ABTTreeBuilder builder;
     builder.InsertMesh(abttest::Triangles(corners), "t.dds");
+    builder.SetWeights(1, 0);
     builder.Build(1, 1000000);
-    EXPECT_EQ(builder.GetNodes().size(), 33u);
-    EXPECT_EQ(Depth(builder, 32), 32);
+    int deepest = 0;
+    for (std::size_t i = 0; i < builder.GetNodes().size(); ++i)
+        deepest = std::max(deepest, Depth(builder, static_cast<int>(i)));
+    EXPECT_EQ(deepest, 32);
+    EXPECT_FALSE(builder.WasCapped());
+}
+
+// A split that leaves one side empty stops there: a pile of identical faces
+// stays one leaf at any face limit; a square cut again and again at face
+// limit 0 ends at the face cap.
+TEST(ABTTreeBuilder, SplitsWithoutProgressStop)
+{
+    const std::vector<KVector3> pile(3 * 10, KVector3(1, 2, 3));
+    const std::vector<KVector3> square = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0},
+                                          {-1, -1, 0}, {1, 1, 0},  {-1, 1, 0}};
+    for (const std::vector<KVector3>* list : {&pile, &square}) {
+        const std::vector<KVector3>& corners = *list;
+        ABTTreeBuilder builder;
+        builder.InsertMesh(abttest::Triangles(corners), "t.dds");
+        builder.Build(0, 1000000);
+        EXPECT_LE(builder.CountLeafFaces(), 4 * builder.GetFaces().size());
+        if (list == &pile)
+            EXPECT_EQ(builder.GetNodes().size(), 1u);
+        else
+            EXPECT_TRUE(builder.WasCapped());
+    }
+}
+
+// However small the face limit, the leaves hold at most four times the
+// inserted faces; the build says so and the tree is whole.
+TEST(ABTTreeBuilder, TheFaceCountIsCapped)
+{
+    for (unsigned int maxFaces : {0u, 1u, 4u}) {
+        ABTTreeBuilder builder;
+        builder.InsertMesh(abttest::RandomTriangles(7, 600, 100.0f), "t.dds");
+        double before = 0.0;
+        for (const ABTFace& face : builder.GetFaces())
+            before += Area(builder, face);
+        builder.SetOvergrow(0.0f);
+        builder.Build(maxFaces, 32);
+        EXPECT_TRUE(builder.WasCapped()) << maxFaces;
+        EXPECT_LE(builder.CountLeafFaces(), 4u * 600u);
+        double after = 0.0;
+        for (const ABTBuilderNode& node : builder.GetNodes())
+            for (const ABTFace& face : node.faces)
+                after += Area(builder, face);
+        EXPECT_NEAR(after, before, before * 1e-4);
+    }
+}
+
+// The town's own models at face limits 4 and 0 (which once ran for minutes)
+// end with a capped tree.
+TEST(ABTTreeBuilder, TheTownAtTinyFaceLimits)
+{
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(std::string(TARNHAL_SOURCE_DIR) + "/data"));
+    for (unsigned int maxFaces : {4u, 0u}) {
+        ABTTreeBuilder builder;
+        for (const std::string& name : VirtualFileSystem::EnumerateFiles("models/map"))
+            ASSERT_TRUE(builder.InsertObject("models/map/" + name, "t.dds")) << name;
+        ASSERT_GT(builder.GetFaces().size(), 1000u);
+        builder.Build(maxFaces, 32);
+        EXPECT_LE(builder.CountLeafFaces(), 4 * builder.GetFaces().size());
+    }
 }
 
 // Few faces or depth 0: the root is the only node, its chunks are node 0's,
@@ -370,4 +437,19 @@ TEST(ABTTreeBuilder, InsertObjectReadsVxsModels)
     EXPECT_EQ(builder.GetVertices()[0].normal.z, 1.0f);
     EXPECT_EQ(last.texCoord.x, 0.5f);
     EXPECT_EQ(last.colour.y, 1.0f);
+}
+
+// A level that lists one model 1,500 times builds as any other: inserting
+// stays linear in the objects and the cap bounds the cutting of the
+// thousands of coincident faces.
+TEST(ABTTreeBuilder, OneModelListedOftenBuilds)
+{
+    const MeshData model = abttest::RandomTriangles(11, 20, 10.0f);
+    ABTTreeBuilder builder;
+    for (int i = 0; i < 1500; ++i)
+        builder.InsertMesh(model, "t.dds");
+    ASSERT_EQ(builder.GetFaces().size(), 30000u);
+    builder.Build(100, 8);
+    EXPECT_LE(builder.CountLeafFaces(), 4u * 30000u);
+    EXPECT_EQ(builder.GetMaterials().size(), 1500u);
 }

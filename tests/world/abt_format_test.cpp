@@ -377,7 +377,7 @@ TEST(ABTFormat, NamesThatCannotBeWrittenAreRecognised)
         {"textures/wall.dds", true},
         {"with blank.dds", true},
         {"back\\slash.dds", true},
-        {"", false},
+        {"", true},
         {"a{b", false},
         {"a}b", false},
         {"a=b", false},
@@ -389,4 +389,90 @@ TEST(ABTFormat, NamesThatCannotBeWrittenAreRecognised)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ABTFormat::IsWritableName(c.name), c.writable) << c.name;
+}
+
+namespace {
+
+// Everything the two readers fill, as text, so two results compare whole.
+std::string Describe(const ABTFileData& data)
+{
+    std::string text;
+    for (const ABTVertex& v : data.vertices)
+        for (float f : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                        v.normal.z, v.texCoord.x, v.texCoord.y, v.colour.x, v.colour.y,
+                        v.colour.z}) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            text += std::to_string(bits) + ",";
+        }
+    for (const std::string& m : data.materials)
+        text += "m[" + m + "]";
+    for (const ABTNodeRecord& n : data.nodes)
+        text += "n" + std::to_string(n.parent) + Vector3ToString(n.size) +
+                Vector3ToString(n.centre);
+    for (const ABTChunkRecord& c : data.chunks)
+        text += "c" + std::to_string(c.node) + "," + std::to_string(c.material) + "," +
+                std::to_string(c.first) + "," + std::to_string(c.count);
+    return text + "s" + std::to_string(data.shortRecords);
+}
+
+} // namespace
+
+// The one-pass reader gets from a file laid out as the writer lays it exactly
+// what the CFO document gives, and leaves any other text to the document.
+TEST(ABTFormat, TheLaidOutReaderReadsWhatTheDocumentReads)
+{
+    ABTTreeBuilder builder;
+    builder.SetClock(&abttest::FixedClock);
+    builder.InsertMesh(abttest::RandomTriangles(3, 40, 50.0f), "textures/a b\\c.dds");
+    builder.InsertMesh(abttest::RandomTriangles(4, 20, 50.0f), "");
+    builder.Build(8, 4);
+    std::string crlf;
+    for (char c : builder.ExportText())
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const struct
+    {
+        std::string text;
+        bool laidOut;
+    } cases[] = {
+        {builder.ExportText(), true},
+        {crlf, true},
+        {"chunks={{1,0,0,3}}// end\nmat = {\n{\"a.dds\"}{}{\"\"}{b.dds}}\nnodes={{-1,2,2,2,1,1,1}"
+         "\n{0, 1,1,1, 0,0,0}}verts={{1,2,3,4,5,6,7,8,9,10,11}{}{1,2}{0x1p3,1e2,-0,nan,inf,5,"
+         "6,7,8,9,10}}",
+         true},
+        {"verts={\t{1,2,3,\n4,5,6,7,8,9,10,11}\n}\n", true},
+        {"", true},
+        {"// only a comment", true},
+        {"mat={{a.dds}}mat={{b.dds}}", false},
+        {"other={{1}}mat={{b.dds}}", false},
+        {"mat={{a.dds}}/* note */", false},
+        {"// a /* b\nmat={{a.dds}}*/mat={{b.dds}}", false},
+        {"mat={{\"a\\\"b\"}}", false},
+        {"mat={{\"a\\b\"}}", true},
+        {"mat={{\"a=b\"}}", false},
+        {"mat={{a\\b.dds}}", false},
+        {"verts={{1,2,3}", false},
+        {"verts={{1,{2},3}}", false},
+        {"nodes={{-1,1,1,1,0,0,0};}", false},
+        {"verts={1,2,3}", false},
+        {std::string("mat={{a\0b}}", 11), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        ABTFileData fast;
+        EXPECT_EQ(ABTFormat::ReadLaidOut(c.text, fast, nullptr), c.laidOut);
+        if (!c.laidOut) {
+            EXPECT_EQ(Describe(fast), Describe(ABTFileData()));
+            continue;
+        }
+        CfoDocument document;
+        testing::internal::CaptureStdout();
+        const bool parsed = document.Parse(c.text);
+        testing::internal::GetCapturedStdout();
+        ABTFileData full;
+        if (parsed)
+            ABTFormat::Read(document, full);
+        EXPECT_EQ(Describe(fast), Describe(full));
+    }
 }

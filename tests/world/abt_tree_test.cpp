@@ -215,3 +215,26 @@ TEST(ABTTree, LoadReadsAFileAndKeepsRootChunks)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(plain.GetVertexBuffers().size(), 1u);
 }
+
+// A chain of nodes one below the other: 32 levels below the root load, one
+// more is refused whole with one line (no walk over it can run deep).
+TEST(ABTTree, TreesDeeperThanTheBuildersCapAreRefused)
+{
+    for (int depth : {32, 33, 200000}) {
+        ABTFileData data = ThreeNodes(1);
+        data.nodes.resize(1);
+        for (int i = 1; i <= depth; ++i)
+            data.nodes.push_back(ABTNodeRecord{i - 1, KVector3(1, 1, 1), KVector3(0, 0, 0)});
+        data.chunks.push_back(ABTChunkRecord{depth, 0, 0, 3});
+        ABTTree tree;
+        const std::string out = AssembleOutput(tree, data, 65536);
+        if (depth == 32) {
+            EXPECT_EQ(tree.GetNodes().size(), 33u);
+            EXPECT_EQ(tree.GetNodes()[32].chunks.size(), 1u);
+        } else {
+            EXPECT_TRUE(tree.GetNodes().empty());
+            EXPECT_EQ(out, "ABTTree: 'levels/test.abt' refused: its tree is deeper than 32 "
+                           "levels\n");
+        }
+    }
+}

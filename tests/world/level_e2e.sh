@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The town level in the staged Tarnhal, reached through the menu (Continue,
-# then Play): the scene tree and the ABT build and load in the output, no
+# then Play): the scene tree and the shipped ABT's load in the output, no
 # missing resource; sky above and level geometry below, moving from one
 # second to the next (rain, sky); F8 prints the drawing statistics with draw
 # calls and the root box; F2 shows the physics debug view. Click points as in
@@ -66,11 +66,11 @@ wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "F4 gave status $EXIT_STATUS"; }
 
 for line in "^ *'Scene'" "^ *'WorldGeometry'" "^ *'StaticGeometry'" \
-  "^==================== Build ABT ======================\$" "^output: data/map.abt\$" \
-  "^models/map/walls.vxs,resources/textures/town/walls.dds\$"; do
+  "^vertex array 0 [1-9][0-9]*\$"; do
   grep -q "$line" "$out" || { cat "$out"; fail "no line '$line'"; }
 done
-for bad in "Could not load resource" "not found" "failed to open"; do
+# The town's tree ships built: nothing is built or written at load.
+for bad in "Build ABT" "Could not load resource" "not found" "failed to open"; do
   ! grep -q "$bad" "$out" || { grep "$bad" "$out"; fail "a line with '$bad'"; }
 done
 # F8: the rate, draw calls above 0, then the root box's two corners.

@@ -164,12 +164,11 @@ click 228 394 # exit_button
 wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "Exit gave status $EXIT_STATUS"; }
 
-for line in "^==================== Build ABT ======================\$" "^output: data/map.abt\$" \
-  "^ *'WorldGeometry'" "^ *'EnemyPoliceDude'"; do
+for line in "^vertex array 0 [1-9][0-9]*\$" "^ *'WorldGeometry'" "^ *'EnemyPoliceDude'"; do
   grep -q "$line" "$out" || { tail -n 40 "$out"; fail "no line '$line'"; }
 done
-[ "$(grep -c '^output: data/map.abt$' "$out")" -ge 2 ] || fail "the level was not built twice"
-for bad in "Could not load resource" "not found" "failed to open"; do
+[ "$(grep -c '^vertex array 0 ' "$out")" -ge 2 ] || fail "the level's tree was not loaded twice"
+for bad in "Build ABT" "Could not load resource" "not found" "failed to open"; do
   ! grep -q "$bad" "$out" || { grep "$bad" "$out"; fail "a line with '$bad'"; }
 done
 echo "ok"

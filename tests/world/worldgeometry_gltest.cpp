@@ -18,6 +18,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -336,8 +338,11 @@ TEST_F(WorldGeometryGL, OneLoadBuildsExportsAndLoads)
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(folder->c_str()), 0);
-    std::remove("wg_built.abt");
-    Make("file=wg_built.abt;ABTBuilder={output_file=wg_built.abt;"
+    // The builder writes inside the data folder: the scratch folder's "data/",
+    // which the loader reaches as "data/wg_built.abt" through the scratch mount.
+    mkdir("data", 0777);
+    std::remove("data/wg_built.abt");
+    Make("file=data/wg_built.abt;ABTBuilder={output_file=data/wg_built.abt;"
          "Objects={{wg_square.vxs,wg_grey.dds}}}",
          false);
     ASSERT_EQ(chdir(cwd), 0);

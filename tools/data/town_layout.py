@@ -60,12 +60,18 @@ GARDEN = (100, -700, 700, -100)
 FENCE_HEIGHT = 70
 FENCE_THICK = 8
 GARDEN_DOOR_Y = (-460, -340)
+# The leaf is 12 thick: the fence stops short of the door's reach, so that
+# the leaf at any angle (it starts facing east, then closes) never overlaps
+# a fence piece, and two immovable bodies never start inside each other.
+DOOR_CLEARANCE = 7
 FENCES = [
     (GARDEN[0], GARDEN[1], GARDEN[2], GARDEN[1] + FENCE_THICK),
     (GARDEN[0], GARDEN[3] - FENCE_THICK, GARDEN[2], GARDEN[3]),
     (GARDEN[0], GARDEN[1] + FENCE_THICK, GARDEN[0] + FENCE_THICK, GARDEN[3] - FENCE_THICK),
-    (GARDEN[2] - FENCE_THICK, GARDEN[1] + FENCE_THICK, GARDEN[2], GARDEN_DOOR_Y[0]),
-    (GARDEN[2] - FENCE_THICK, GARDEN_DOOR_Y[1], GARDEN[2], GARDEN[3] - FENCE_THICK),
+    (GARDEN[2] - FENCE_THICK, GARDEN[1] + FENCE_THICK, GARDEN[2],
+     GARDEN_DOOR_Y[0] - DOOR_CLEARANCE),
+    (GARDEN[2] - FENCE_THICK, GARDEN_DOOR_Y[1] + DOOR_CLEARANCE, GARDEN[2],
+     GARDEN[3] - FENCE_THICK),
 ]
 # Hinge at the gap's south end; the leaf (120 long along its local x) closes
 # to the north and opens into the garden.

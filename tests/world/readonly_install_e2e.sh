@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The staged game played from a copy that the player cannot write, as an
+# unprivileged user when the test runs as root: the town comes up drawn (its
+# tree ships built, nothing is written at load), and the output, which cannot
+# go to "stdout.txt" there, reaches the terminal.
+set -uo pipefail
+stage=$1
+scratch=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../core/game_lib.sh"
+PIXEL_TRIES=120
+on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
+
+# Below /tmp, so that the unprivileged user can reach it.
+install=$(mktemp -d /tmp/tarnhal-readonly.XXXXXX)
+trap 'chmod -R u+w "$install" 2>/dev/null; rm -rf "$install"' EXIT
+cp -r "$stage/." "$install/"
+chmod -R a+rX,a-w "$install"
+bin="$install/bin"
+mkdir -p "$scratch"
+out="$scratch/console.txt"
+shot="$scratch/shot.png"
+
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+(cd "$bin" && exec "${as_player[@]}" ./Tarnhal >"$out" 2>&1) &
+GAME_PID=$!
+
+is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; } # the menu's green picture
+is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }         # the boot-up window
+# The town's cobbles, plaster and roofs: warm colours.
+is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
+
+window=$(wait_window 60)
+[ -n "$window" ] || { cat "$out"; fail "no Tarnhal window"; }
+expect_pixel 594 390 is_bootup "the boot-up window"
+click 400 378 # continue_button
+expect_pixel 109 453 is_main "Continue: the main window"
+click 228 206 # play_button
+xdotool mousemove --window "$window" 790 590
+expect_pixel 400 450 is_level "the town's floor below"
+press_key "$window" F4
+wait_exit 30
+[ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "F4 gave status $EXIT_STATUS"; }
+
+[ ! -e "$bin/stdout.txt" ] || fail "stdout.txt was made in the read-only folder"
+[ -z "$(find "$install" -newer "$out" -print -quit)" ] || fail "the game wrote into its folder"
+grep -q "^vertex array 0 [1-9][0-9]*\$" "$out" || { tail -n 40 "$out"; fail "the town's tree did not load"; }
+for bad in "Build ABT" "Could not load resource" "failed to open"; do
+  ! grep -q "$bad" "$out" || { grep "$bad" "$out"; fail "a line with '$bad'"; }
+done
+echo "ok"
