@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -144,6 +145,15 @@ std::unique_ptr<CfoDocument> BuilderOnly()
 double SecondsOf(const std::chrono::steady_clock::time_point& start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// CPU seconds of every thread of the process, the renderer's included: the
+// frame's work, apart from the time a loaded machine keeps it waiting.
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 void BM_LevelLoad(benchmark::State& state)
@@ -272,12 +282,15 @@ void BM_Frame(benchmark::State& state)
     const int view = static_cast<int>(state.range(0));
     ShowView(manager, window, scene, view);
     QuietOutput quiet;
+    const double cpuStart = ProcessSeconds();
     for (auto _ : state) {
         RunFrame(manager, window);
         glFinish();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = benchmark::Counter(1000.0 * (ProcessSeconds() - cpuStart),
+                                                  benchmark::Counter::kAvgIterations);
     state.SetLabel(ViewLabel(view));
 }
 BENCHMARK(BM_Frame)
