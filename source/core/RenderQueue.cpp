@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-RenderQueue::RenderQueue() : mDrawing(nullptr), mCamera(nullptr) {}
+RenderQueue::RenderQueue() : mDrawing(nullptr), mCamera(nullptr), mObserver(nullptr) {}
 
 RenderQueue::~RenderQueue() = default;
 
@@ -34,19 +34,28 @@ void RenderQueue::Flush()
         entries.sort(ZIndexLess);
     std::list<Entity*>* outer = mDrawing;
     mDrawing = &entries;
-    for (Entity* entity : entries) {
-        if (entity)
-            entity->PreRender(this);
-    }
-    for (Entity* entity : entries) {
-        if (entity)
-            entity->Render(this);
-    }
-    for (Entity* entity : entries) {
-        if (entity)
-            entity->PostRender();
-    }
+    RunPass(entries, RenderQueueObserver::PrePass);
+    RunPass(entries, RenderQueueObserver::DrawPass);
+    RunPass(entries, RenderQueueObserver::PostPass);
     mDrawing = outer;
+}
+
+void RenderQueue::RunPass(std::list<Entity*>& entries, RenderQueueObserver::Pass pass)
+{
+    for (Entity* entity : entries) {
+        if (!entity)
+            continue;
+        if (mObserver)
+            mObserver->Begin(entity, pass);
+        if (pass == RenderQueueObserver::PrePass)
+            entity->PreRender(this);
+        else if (pass == RenderQueueObserver::DrawPass)
+            entity->Render(this);
+        else
+            entity->PostRender();
+        if (mObserver)
+            mObserver->End(pass);
+    }
 }
 
 bool RenderQueue::ZIndexLess(const Entity* a, const Entity* b)

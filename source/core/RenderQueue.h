@@ -7,6 +7,24 @@
 class Entity;
 class Frustum;
 
+// Told around each entity's pass in a flush, on the drawing thread with the
+// GL context current. The level benchmark times the frame's passes with it;
+// the game sets none.
+class RenderQueueObserver
+{
+public:
+    enum Pass
+    {
+        PrePass,
+        DrawPass,
+        PostPass
+    };
+    virtual ~RenderQueueObserver() = default;
+    virtual void Begin(const Entity* entity, Pass pass) = 0;
+    // The entity may be gone by now (removed while it drew): none is given.
+    virtual void End(Pass pass) = 0;
+};
+
 // The entities to draw this frame. Entities add themselves (usually in their
 // FrameEvent handler); one Flush per main-loop iteration draws them in three
 // passes in ascending z_index and empties the queue. Nothing here is owned.
@@ -41,12 +59,19 @@ public:
 
     size_t GetCount() const { return mEntries.size(); }
 
+    // Null (the default) for none; not owned, kept until set again.
+    void SetObserver(RenderQueueObserver* observer) { mObserver = observer; }
+
+private:
+    void RunPass(std::list<Entity*>& entries, RenderQueueObserver::Pass pass);
+
 private:
     std::list<Entity*> mEntries;
     // The entries of the flush under way, or null between flushes; removed
     // entities are nulled there.
     std::list<Entity*>* mDrawing;
     Frustum* mCamera;
+    RenderQueueObserver* mObserver;
 };
 
 #endif

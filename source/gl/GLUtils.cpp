@@ -39,6 +39,20 @@ bool HasGLContext()
     return surface != nullptr && (surface->flags & SDL_OPENGL) != 0;
 }
 
+bool IsSoftwareRenderer()
+{
+    if (!HasGLContext())
+        return false;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (name == nullptr)
+        return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (renderer.find(software) != std::string::npos)
+            return true;
+    return false;
+}
+
 void DrawQuad(float x0, float y0, float x1, float y1)
 {
     glEnableClientState(GL_VERTEX_ARRAY);

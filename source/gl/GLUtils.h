@@ -23,6 +23,11 @@ bool IsExtensionSupported(const std::string& name);
 // video surface. False in data tools and tests that run without a window.
 bool HasGLContext();
 
+// Whether the current context draws on the CPU (Mesa's llvmpipe or softpipe,
+// or any renderer that names itself a software rasterizer). False without a
+// context.
+bool IsSoftwareRenderer();
+
 // One textured quad between the corners (x0, y0) and (x1, y1) with the current
 // colour and texture; texture t = 1 lies on the y0 edge.
 void DrawQuad(float x0, float y0, float x1, float y1);

@@ -130,3 +130,72 @@ bool DdsImage::Parse(const unsigned char* data, std::size_t size, int maxSide)
     mHeight = static_cast<int>(height);
     return true;
 }
+
+namespace {
+
+// A DXT1 block uses the transparent colour when its first end colour is not
+// above the second and a texel picks entry 3.
+bool Dxt1BlockOpaque(const unsigned char* block)
+{
+    const unsigned int c0 = block[0] | (block[1] << 8);
+    const unsigned int c1 = block[2] | (block[3] << 8);
+    if (c0 > c1)
+        return true;
+    for (int i = 4; i < 8; ++i)
+        for (int shift = 0; shift < 8; shift += 2)
+            if (((block[i] >> shift) & 3) == 3)
+                return false;
+    return true;
+}
+
+bool Dxt3AlphaOpaque(const unsigned char* block)
+{
+    for (int i = 0; i < 8; ++i)
+        if (block[i] != 0xFF)
+            return false;
+    return true;
+}
+
+// DXT5 alpha: two end values and 16 three-bit indices into the eight values
+// they span; only the values 255 keep a texel opaque.
+bool Dxt5AlphaOpaque(const unsigned char* block)
+{
+    const unsigned int a0 = block[0], a1 = block[1];
+    bool opaque[8];
+    opaque[0] = a0 == 255;
+    opaque[1] = a1 == 255;
+    for (int i = 2; i < 8; ++i)
+        opaque[i] = a0 == 255 && a1 == 255; // the values between the ends
+    if (a0 <= a1) {
+        opaque[6] = false; // 0
+        opaque[7] = true;  // 255
+    }
+    std::uint64_t indices = 0;
+    for (int i = 0; i < 6; ++i)
+        indices |= static_cast<std::uint64_t>(block[2 + i]) << (8 * i);
+    for (int t = 0; t < 16; ++t)
+        if (!opaque[(indices >> (3 * t)) & 7])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool DdsImage::IsOpaque() const
+{
+    if (mLevels.empty())
+        return false;
+    for (const DdsLevel& level : mLevels) {
+        const unsigned char* blocks = mData + level.offset;
+        for (std::size_t at = 0; at + mBlockSize <= level.size; at += mBlockSize) {
+            const unsigned char* block = blocks + at;
+            const bool opaque = mFormat == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT ? Dxt1BlockOpaque(block)
+                                : mFormat == GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                    ? Dxt3AlphaOpaque(block)
+                                    : Dxt5AlphaOpaque(block);
+            if (!opaque)
+                return false;
+        }
+    }
+    return true;
+}

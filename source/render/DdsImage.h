@@ -54,6 +54,12 @@ public:
     // The first byte of level i's blocks.
     const unsigned char* GetLevelData(int i) const { return mData + mLevels[i].offset; }
 
+    // True when no block of any kept level holds a texel with alpha below 1
+    // (DXT1 blocks without the transparent colour, DXT3 and DXT5 alpha all
+    // 255), counting the padding texels of levels smaller than a block; false
+    // before a successful Parse.
+    bool IsOpaque() const;
+
     // Bytes of one level of w x h pixels: whole 4x4 blocks, at least one.
     static std::uint64_t LevelSize(std::uint64_t w, std::uint64_t h, int blockSize);
 

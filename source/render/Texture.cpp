@@ -6,7 +6,7 @@
 #include <iostream>
 #endif
 
-Texture::Texture() : mTexture(0) {}
+Texture::Texture() : mTexture(0), mOpaque(false) {}
 
 Texture::~Texture() = default;
 

@@ -24,6 +24,9 @@ public:
 
     unsigned int GetTexture() const { return mTexture; }
     const std::string& GetFileName() const { return mFileName; }
+    // True when every texel of the file has alpha 1, so that blending with it
+    // changes nothing; false when unknown.
+    bool IsOpaque() const { return mOpaque; }
 
 protected:
     // Deletes the texture this object held, makes a new name and binds it.
@@ -32,6 +35,7 @@ protected:
 
     unsigned int mTexture;
     std::string mFileName;
+    bool mOpaque;
 };
 
 #endif

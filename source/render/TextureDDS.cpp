@@ -6,6 +6,7 @@
 #include "render/DdsImage.h"
 
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,7 @@ TextureDDS::~TextureDDS() = default;
 bool TextureDDS::Load(std::string fileName)
 {
     mFileName = fileName;
+    mOpaque = false;
     std::string bytes;
     if (!ReadWhole(fileName, bytes))
         return false;
@@ -48,6 +50,7 @@ bool TextureDDS::Load(std::string fileName)
         SetLoadError(complaint != nullptr ? complaint : "not a DDS texture");
         return false;
     }
+    mOpaque = image.IsOpaque();
     return !context || Upload(image);
 }
 
@@ -66,5 +69,35 @@ bool TextureDDS::Upload(const DdsImage& image)
         GLExt.CompressedTexImage2D(GL_TEXTURE_2D, i, image.GetFormat(), level.width, level.height,
                                    0, static_cast<GLsizei>(level.size), image.GetLevelData(i));
     }
+    // A software renderer decodes a block for every texel it samples, which
+    // costs it a third of a frame of the town; there the texels it decoded
+    // once are kept instead.
+    if (IsSoftwareRenderer())
+        KeepDecoded(image);
     return true;
+}
+
+void TextureDDS::KeepDecoded(const DdsImage& image)
+{
+    // Whole rows of four bytes a texel: the client layout is left as found.
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    // Every level is read before any is replaced: a level of another format
+    // makes the texture inconsistent, and the driver would read the rest
+    // from storage it has already dropped.
+    std::vector<std::vector<unsigned char>> levels(static_cast<std::size_t>(image.GetLevelCount()));
+    for (int i = 0; i < image.GetLevelCount(); ++i) {
+        const DdsLevel& level = image.GetLevel(i);
+        levels[i].resize(static_cast<std::size_t>(level.width) * level.height * 4);
+        glGetTexImage(GL_TEXTURE_2D, i, GL_RGBA, GL_UNSIGNED_BYTE, levels[i].data());
+    }
+    for (int i = 0; i < image.GetLevelCount(); ++i) {
+        const DdsLevel& level = image.GetLevel(i);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[i].data());
+    }
+    glPopClientAttrib();
 }

@@ -8,7 +8,10 @@
 class DdsImage;
 
 // A texture from a DXT1/3/5 DDS file, uploaded compressed with all of its
-// stored mipmap levels. Handles of this class hand out Texture.
+// stored mipmap levels; on a software renderer the driver's decoding of those
+// levels is kept in their place, plain RGBA, since sampling the blocks there
+// costs far more than their memory saves. Handles of this class hand out
+// Texture.
 class TextureDDS : public ResourceKindOf<TextureDDS, Texture>
 {
 public:
@@ -27,6 +30,9 @@ public:
 
 private:
     bool Upload(const DdsImage& image);
+    // Replaces every level of the bound compressed texture by the driver's
+    // own decoding of it, as plain RGBA.
+    void KeepDecoded(const DdsImage& image);
 };
 
 #endif

@@ -110,6 +110,10 @@ public:
 private:
     // Draws the filled ranges of the draw lists and empties them.
     void FlushDrawList();
+    // Blending and the alpha test as the caller set them, except for a
+    // material whose texture is opaque: there they change no pixel and only
+    // cost, so they are off while it draws.
+    static void SetBlending(bool blend, bool alphaTest);
     void SetClientArrays(const ABTVertexBuffer& buffer) const;
     void ClearClientArrays() const;
     void DrawChunk(const ABTChunk& chunk) const;

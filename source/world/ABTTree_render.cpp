@@ -148,6 +148,8 @@ void ABTTree::Render(const Frustum* camera, int /*mode*/)
     CollectVisible(mRoot, *camera);
 
     glEnable(GL_TEXTURE_2D);
+    const bool blend = glIsEnabled(GL_BLEND) == GL_TRUE;
+    const bool alphaTest = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
     textureBinds = 0;
     materialsPerBuffer = 0;
     drawCalls = 0;
@@ -173,6 +175,9 @@ void ABTTree::Render(const Frustum* camera, int /*mode*/)
             ++textureBinds;
             ++visited;
             std::vector<const ABTChunk*>& chunks = mVisible[b][m];
+            const bool opaque = m < mTextures.size() && mTextures[m].Get()->IsOpaque();
+            if (!chunks.empty())
+                SetBlending(blend && !opaque, alphaTest && !opaque);
             for (const ABTChunk* chunk : chunks) {
                 const unsigned int count = static_cast<unsigned int>(chunk->vertexCount);
                 mDrawCounts[mDrawFill] = chunk->vertexCount;
@@ -189,7 +194,20 @@ void ABTTree::Render(const Frustum* camera, int /*mode*/)
         }
         materialsPerBuffer = std::max(materialsPerBuffer, visited);
     }
+    SetBlending(blend, alphaTest);
     ClearClientArrays();
+}
+
+void ABTTree::SetBlending(bool blend, bool alphaTest)
+{
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    if (alphaTest)
+        glEnable(GL_ALPHA_TEST);
+    else
+        glDisable(GL_ALPHA_TEST);
 }
 
 void ABTTree::DrawChunk(const ABTChunk& chunk) const

@@ -70,6 +70,48 @@ TEST(RenderQueueTest, CameraOutlivesTheFlush)
     EXPECT_EQ(camera, queue.GetCamera());
 }
 
+// Writes "begin"/"end" around each pass into the entities' own log, so that
+// the order of passes and notices shows in one list.
+class PassLog : public RenderQueueObserver
+{
+public:
+    explicit PassLog(std::vector<std::string>* log) : mLog(log) {}
+    void Begin(const Entity*, Pass pass) override { mLog->push_back("begin" + Name(pass)); }
+    void End(Pass pass) override { mLog->push_back("end" + Name(pass)); }
+
+private:
+    static std::string Name(Pass pass)
+    {
+        return pass == PrePass ? ":pre" : pass == DrawPass ? ":render" : ":post";
+    }
+    std::vector<std::string>* mLog;
+};
+
+TEST(RenderQueueTest, ObserverHearsEachEntitysPassesAndThenNoMore)
+{
+    std::vector<std::string> log;
+    RecordingEntity a(&log, "a"), b(&log, "b");
+    PassLog observer(&log);
+    RenderQueue queue;
+    queue.SetObserver(&observer);
+    queue.Add(&a);
+    queue.Add(&b);
+    queue.Flush();
+    std::vector<std::string> expected;
+    for (const char* pass : {":pre", ":render", ":post"})
+        for (const char* label : {"a", "b"})
+            for (const std::string& line : {"begin" + std::string(pass), label + std::string(pass),
+                                            "end" + std::string(pass)})
+                expected.push_back(line);
+    EXPECT_EQ(expected, log);
+
+    log.clear();
+    queue.SetObserver(nullptr);
+    queue.Add(&a);
+    queue.Flush();
+    EXPECT_EQ(Passes({"a"}), log);
+}
+
 TEST(RenderQueueTest, ZIndexLess)
 {
     Entity low, high, same;

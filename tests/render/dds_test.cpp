@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -141,6 +142,56 @@ TEST(DdsImage, ParsesTheGeneratedSystemTexture)
     const unsigned char* block = image.GetLevelData(0);
     EXPECT_EQ(block[0], 0xFF);
     EXPECT_EQ(block[1], 0xFF);
+}
+
+// One 4 x 4 file of the format holding the given block; its alpha decides.
+struct OpaqueCase
+{
+    const char* what;
+    const char* fourCC;
+    std::vector<unsigned char> block;
+    bool opaque;
+};
+
+TEST(DdsImage, OpaqueWhenNoTexelHasAlphaBelowOne)
+{
+    const std::vector<unsigned char> colours = {0xFF, 0xFF, 0x00, 0x00, 0x1B, 0xE4, 0x1B, 0xE4};
+    const std::vector<unsigned char> alphaOnes(8, 0xFF);
+    const OpaqueCase cases[] = {
+        {"DXT1, four colours", "DXT1", {0x00, 0xF8, 0x1F, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, true},
+        {"DXT1, three colours, no texel on the transparent one", "DXT1",
+         {0x1F, 0x00, 0x00, 0xF8, 0xAA, 0x66, 0x22, 0x00}, true},
+        {"DXT1, three colours, one texel on the transparent one", "DXT1",
+         {0x1F, 0x00, 0x00, 0xF8, 0x00, 0x00, 0x00, 0xC0}, false},
+        {"DXT1, equal end colours, all on entry 3", "DXT1",
+         {0x00, 0xF8, 0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0xFF}, false},
+        {"DXT3, every alpha 15", "DXT3", {}, true},
+        {"DXT3, one alpha 14", "DXT3", {}, false},
+        {"DXT5, both ends 255", "DXT5", {0xFF, 0xFF, 0x92, 0x24, 0x49, 0x92, 0x24, 0x49}, true},
+        {"DXT5, first end 255, every index 0", "DXT5", {0xFF, 0x10, 0, 0, 0, 0, 0, 0}, true},
+        {"DXT5, first end 255, one index 1", "DXT5", {0xFF, 0x10, 0x01, 0, 0, 0, 0, 0}, false},
+        {"DXT5, six values, every index 7 (255)", "DXT5",
+         {0x00, 0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, true},
+        {"DXT5, six values, one index 6 (0)", "DXT5",
+         {0x00, 0x10, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false},
+    };
+    for (const OpaqueCase& c : cases) {
+        std::vector<unsigned char> block = c.block;
+        if (std::strcmp(c.fourCC, "DXT3") == 0) {
+            block = alphaOnes;
+            if (!c.opaque)
+                block[5] = 0xEF;
+        }
+        if (std::strcmp(c.fourCC, "DXT1") != 0)
+            block.insert(block.end(), colours.begin(), colours.end());
+        std::vector<unsigned char> bytes =
+            MakeDds(4, 4, 1, c.fourCC, static_cast<std::uint32_t>(block.size()), block.size());
+        std::copy(block.begin(), block.end(), bytes.begin() + 128);
+        DdsImage image;
+        ASSERT_TRUE(image.Parse(bytes.data(), bytes.size(), 4096)) << c.what;
+        EXPECT_EQ(image.IsOpaque(), c.opaque) << c.what;
+    }
+    EXPECT_FALSE(DdsImage().IsOpaque()) << "nothing parsed";
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include "DdsFixture.h"
 
 #include "core/CfoNode.h"
+#include "core/VirtualFile.h"
 #include "core/VirtualFileSystem.h"
+#include "gl/GLEntryPoints.h"
 #include "gl/GLUtils.h"
 #include "gl/Window.h"
+#include "render/DdsImage.h"
 #include "render/FontResource.h"
 #include "render/TextureDDS.h"
 #include "render/TextureTGA.h"
@@ -16,6 +19,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +160,52 @@ TEST_F(GLResources, StartUpTextureLoadsDirectly)
     EXPECT_EQ(c.r, 0);
     EXPECT_EQ(c.g, 255);
     white.Unload();
+}
+
+// The levels of a DDS file as the driver decodes its compressed upload.
+std::vector<std::vector<unsigned char>> DecodedLevels(const std::string& name)
+{
+    std::vector<std::vector<unsigned char>> levels;
+    std::string bytes;
+    DdsImage image;
+    if (!VirtualFile::ReadWhole(name, bytes) ||
+        !image.Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0))
+        return levels;
+    GLuint raw = 0;
+    glGenTextures(1, &raw);
+    glBindTexture(GL_TEXTURE_2D, raw);
+    for (int i = 0; i < image.GetLevelCount(); ++i) {
+        const DdsLevel& level = image.GetLevel(i);
+        GLExt.CompressedTexImage2D(GL_TEXTURE_2D, i, image.GetFormat(), level.width, level.height,
+                                   0, static_cast<GLsizei>(level.size), image.GetLevelData(i));
+        levels.emplace_back(static_cast<std::size_t>(level.width) * level.height * 4);
+        glGetTexImage(GL_TEXTURE_2D, i, GL_RGBA, GL_UNSIGNED_BYTE, levels.back().data());
+    }
+    glDeleteTextures(1, &raw);
+    return levels;
+}
+
+// A software renderer would decode a block for every texel it samples: the
+// texture holds the same texels, decoded once, in plain RGBA.
+TEST_F(GLResources, SoftwareRendererKeepsEveryLevelDecoded)
+{
+    if (!IsSoftwareRenderer())
+        GTEST_SKIP() << "a hardware renderer keeps the blocks";
+    const char* const name = "resources/textures/town/walls.dds";
+    const std::vector<std::vector<unsigned char>> expected = DecodedLevels(name);
+    ASSERT_EQ(expected.size(), 7u);
+    ResourceHandle<TextureDDS> handle;
+    ASSERT_TRUE(manager.Get(handle, name));
+    handle.Get()->Bind();
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+        GLint compressed = GL_TRUE;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, i, GL_TEXTURE_COMPRESSED, &compressed);
+        EXPECT_EQ(compressed, GL_FALSE) << "level " << i;
+        std::vector<unsigned char> texels(expected[i].size());
+        glGetTexImage(GL_TEXTURE_2D, i, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        EXPECT_EQ(texels, expected[i]) << "level " << i;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Levels past 1 x 1 are ignored: the texture keeps its 3 levels and stays
