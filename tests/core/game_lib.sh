@@ -214,3 +214,28 @@ expect_motion() {
   done
   fail "$what: $moved pixels differ"
 }
+
+# The scene dialog's rows for folder DIR: "../", the folders (listed
+# case-blind A to Z) reversed, then the files.
+rows() {
+  local dir=$1
+  echo "../"
+  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] && echo "$n/"; done) | tac
+  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] || echo "$n"; done)
+}
+# The number of the row NAME in folder DIR's listing.
+row_of() { rows "$1" | grep -nx -- "$2" | cut -d: -f1; }
+# Clicks row N of the scene dialog's list, whose top is at virtual y 164, 13
+# units a row, 100 units left of its centre; then waits until the dialog's
+# title, which names the folder and the chosen file, changes: the folder
+# entered or the file chosen.
+click_row() {
+  local y=$(((1705 + 130 * ($1 - 1)) * 600 / 7680))
+  import -window "$window" "$scratch/list-before.png" 2>/dev/null
+  click 501 "$y"
+  title_changed() {
+    import -window "$window" "$scratch/list-after.png" 2>/dev/null
+    [ "$(differ "$scratch/list-before.png" "$scratch/list-after.png" 408 103 340 12)" -gt 10 ]
+  }
+  wait_for "$E2E_DEADLINE" title_changed || fail "the dialog's title did not answer a click on row $1"
+}

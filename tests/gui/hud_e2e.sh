@@ -91,28 +91,6 @@ wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "F4 gave status $EXIT_STATUS"
 
 # --- TarnhalD: the scene dialog ---
-# Rows: "../", the folders (listed case-blind A to Z) reversed, then the files.
-rows() {
-  local dir=$1
-  echo "../"
-  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] && echo "$n/"; done) | tac
-  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] || echo "$n"; done)
-}
-row_of() { rows "$1" | grep -nx -- "$2" | cut -d: -f1; }
-# The list's top is at virtual y 164, 13 units a row; click 100 units left of
-# its centre, then wait until the dialog's title, which names the folder and
-# the chosen file, changes: the folder entered or the file chosen.
-click_row() {
-  local y=$(((1705 + 130 * ($1 - 1)) * 600 / 7680))
-  import -window "$window" "$scratch/list-before.png" 2>/dev/null
-  click 501 "$y"
-  title_changed() {
-    import -window "$window" "$scratch/list-after.png" 2>/dev/null
-    [ "$(differ "$scratch/list-before.png" "$scratch/list-after.png" 408 103 340 12)" -gt 10 ]
-  }
-  wait_for "$E2E_DEADLINE" title_changed || fail "the dialog's title did not answer a click on row $1"
-}
-
 start_game "$bin" "$scratch/debug.txt" TarnhalD
 window=$(wait_window)
 [ -n "$window" ] || { cat "$scratch/debug.txt"; fail "no TarnhalD window"; }

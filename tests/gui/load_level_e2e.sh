@@ -27,45 +27,16 @@ is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le
 not_fill() { ! is_fill "$@"; }
 is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 
-# Rows of the list: "../", the folders (listed case-blind A to Z) reversed,
-# then the files.
-rows() {
-  local dir=$1
-  echo "../"
-  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] && echo "$n/"; done) | tac
-  (cd "$dir" && LC_ALL=C ls -1 | sort -f | while read -r n; do [ -d "$n" ] || echo "$n"; done)
-}
-row_of() { rows "$1" | grep -nx -- "$2" | cut -d: -f1; }
-# The list's top is at virtual y 164, 13 units a row; click 100 units left of its centre.
-click_row() {
-  local n=$(($1 - 1))
-  click 501 $(((1705 + 130 * n) * 600 / 7680))
-}
-
-# Waits up to TIMEOUT s for a line matching PATTERN in the console output.
-wait_line() {
-  local pattern=$1 timeout=$2 i
-  for ((i = 0; i < timeout * 2; i++)); do
-    grep -q -- "$pattern" "$out" && return 0
-    sleep 0.5
-  done
-  return 1
-}
-pos_lines() { grep -c '^pos: ' "$out"; }
 # Presses F5 and waits for its line; prints the line.
 print_pos() {
-  local before i
-  before=$(pos_lines)
-  xdotool key F5
-  for ((i = 0; i < 60; i++)); do
-    [ "$(pos_lines)" -gt "$before" ] && { grep '^pos: ' "$out" | tail -n1; return; }
-    sleep 0.5
-  done
-  fail "F5 printed no position"
+  key_answer "$out" F5 '^pos: ' || fail "F5 printed no position"
+  grep '^pos: ' "$out" | tail -n1
 }
+# True when OUT has a line matching PATTERN.
+has_line() { grep -q -- "$1" "$out"; }
 
 start_game "$bin" "$out" TarnhalD
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$out"; fail "no TarnhalD window"; }
 click 400 378 # continue_button
 expect_pixel 109 453 is_main "Continue: the main window"
@@ -77,14 +48,9 @@ scenes=$(row_of "$bin/data" scenes/)
 click_row "$scenes"
 level=$(row_of "$bin/data/scenes" enemy_test.cfo)
 [ -n "$level" ] || fail "no enemy_test.cfo row"
-# The row is chosen once the dialog's title names it; a click made before the
-# folder was listed chose nothing, so try again.
-for ((try = 0; try < 20; try++)); do
-  click_row "$level"
-  click 501 347 # open_file_button
-  wait_line "^ 'Scene'" 3 && break
-done
-wait_line "'EnemyPoliceDude'" 120 || { tail -n 30 "$out"; fail "the dialog loaded no arena"; }
+click_row "$level"
+click 501 347 # open_file_button
+wait_for "$E2E_DEADLINE" has_line "'EnemyPoliceDude'" || { tail -n 30 "$out"; fail "the dialog loaded no arena"; }
 expect_pixel 415 237 not_dialog "Open: the dialog hidden"
 expect_pixel 109 453 is_main "Open: the menu stays over the paused level"
 
@@ -98,17 +64,14 @@ expect_pixel 600 102 not_fill "Start: the briefing hidden"
 expect_pixel 86 16 is_green "Start: the stamina bar"
 
 start=$(print_pos)
-moved=""
 xdotool keydown w
-for ((i = 0; i < 40; i++)); do
-  sleep 0.5
-  now=$(print_pos)
-  [ "$now" != "$start" ] && { moved=$now; break; }
-done
+moved() { [ "$(print_pos)" != "$start" ]; }
+wait_for "$E2E_DEADLINE" moved
+reached=$?
 xdotool keyup w
-[ -n "$moved" ] || { tail -n 20 "$out"; fail "holding w left the player at $start"; }
+[ "$reached" = 0 ] || { tail -n 20 "$out"; fail "holding w left the player at $start"; }
 
 press_key "$window" q
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || fail "q gave status $EXIT_STATUS"
 echo "ok"

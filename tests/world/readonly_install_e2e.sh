@@ -8,7 +8,6 @@ stage=$1
 scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-PIXEL_TRIES=120
 on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
 
 # Below /tmp, so that the unprivileged user can reach it.
@@ -33,7 +32,7 @@ is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }         # the boot-up window
 # The town's cobbles, plaster and roofs: warm colours.
 is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
 
-window=$(wait_window 60)
+window=$(wait_window)
 [ -n "$window" ] || { cat "$out"; fail "no Tarnhal window"; }
 expect_pixel 594 390 is_bootup "the boot-up window"
 click 400 378 # continue_button
@@ -42,7 +41,7 @@ click 228 206 # play_button
 xdotool mousemove --window "$window" 790 590
 expect_pixel 400 450 is_level "the town's floor below"
 press_key "$window" F4
-wait_exit 30
+wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "F4 gave status $EXIT_STATUS"; }
 
 [ ! -e "$bin/stdout.txt" ] || fail "stdout.txt was made in the read-only folder"
