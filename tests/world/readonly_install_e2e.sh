@@ -23,6 +23,14 @@ shot="$scratch/shot.png"
 as_player=()
 if [ "$(id -u)" = 0 ]; then
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  # The player must reach the game and every library it links (a root folder
+  # closed to others, as in some chroots, leaves nothing to test).
+  libs=$(ldd "$bin/Tarnhal" | awk '$3 ~ /^\// {print $3}')
+  # shellcheck disable=SC2086
+  if ! "${as_player[@]}" /bin/sh -c 'for f; do [ -r "$f" ] || exit 1; done' sh "$bin/Tarnhal" $libs 2>/dev/null; then
+    echo "SKIP: the unprivileged user 'nobody' cannot read the game or its libraries here"
+    exit 77
+  fi
 fi
 (cd "$bin" && exec "${as_player[@]}" ./Tarnhal >"$out" 2>&1) &
 GAME_PID=$!
