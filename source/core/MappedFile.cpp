@@ -66,7 +66,8 @@ bool MappedFile::Open(const std::string& fileName)
     struct stat info;
     void* mapping = MAP_FAILED;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE,
+        mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
+                       MAP_PRIVATE | MAP_POPULATE,
                        fd, 0);
     close(fd);
     if (mapping == MAP_FAILED)

@@ -1,6 +1,7 @@
 #include "world/ABTFormat.h"
 
 #include "core/CfoNode.h"
+#include "core/HugePages.h"
 #include "platform/LocalTime.h"
 
 #include <algorithm>
@@ -154,13 +155,12 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // Reads a plain decimal as the writer makes them ("-12.500000") without
-// strtof: at most 15 digits with or without a point among them, then "," or
-// the end. The digits and the power of ten are exact in a double, so their
+// strtof: at most 15 digits with or without a point among them. The digits and the power of ten are exact in a double, so their
 // quotient is the exact value rounded once to double; that rounds on to the
 // same float as the exact value would, unless it lands exactly halfway
 // between two floats. False for that case and for any other text, which
 // strtof then reads.
-bool ScanPlainFloat(const char*& p, const char* end, float& value)
+bool ReadPlainDecimal(const char*& p, const char* end, float& value)
 {
     const char* q = p;
     const bool negative = q != end && *q == '-';
@@ -176,7 +176,7 @@ bool ScanPlainFloat(const char*& p, const char* end, float& value)
     if (q != end && *q == '.')
         for (++q; q != end && IsDigit(*q); ++q, ++decimals)
             digits = digits * 10 + static_cast<unsigned int>(*q - '0');
-    if (count + decimals > 15 || (q != end && *q != ','))
+    if (count + decimals > 15)
         return false;
     const double exact = static_cast<double>(digits) / kPowersOfTen[decimals];
     // A double's 29 bits below a float's precision reading 1000...0 mark a
@@ -188,6 +188,16 @@ bool ScanPlainFloat(const char*& p, const char* end, float& value)
         return false;
     const float magnitude = static_cast<float>(exact);
     value = negative ? -magnitude : magnitude;
+    p = q;
+    return true;
+}
+
+// A plain decimal followed by "," or the end of the text.
+bool ScanPlainFloat(const char*& p, const char* end, float& value)
+{
+    const char* q = p;
+    if (!ReadPlainDecimal(q, end, value) || (q != end && *q != ','))
+        return false;
     p = q;
     return true;
 }
@@ -423,6 +433,48 @@ bool RecordText(const char*& p, const char* end, std::string& text)
     return false;
 }
 
+// After this many vertices the list is given room for the rest of the file
+// at their average length, sparing the copies of a growing list.
+const std::size_t kSample = 4096;
+
+void ReserveForRest(std::vector<ABTVertex>& vertices, std::size_t bytesRead, std::size_t bytesLeft)
+{
+    const std::size_t perRecord = std::max<std::size_t>(1, bytesRead / vertices.size());
+    const std::size_t rest = bytesLeft / perRecord;
+    vertices.reserve(vertices.size() + rest + rest / 16 + 16);
+    AdviseHugePages(vertices.data() + vertices.size(),
+                    (vertices.capacity() - vertices.size()) * sizeof(ABTVertex));
+}
+
+// A vertex record as the writer lays it out, read in place from just past
+// its "{" to past its "}": eleven plain decimals, blanks around the commas.
+// False at anything else, before touching `data`; the caller then takes the
+// general path from the same place, which gives the same vertex for any
+// record this accepts.
+bool ReadPlainVertex(const char*& p, const char* end, ABTFileData& data)
+{
+    const char* q = p;
+    float f[11];
+    for (int i = 0; i < 11; ++i) {
+        while (q != end && IsBlank(*q))
+            ++q;
+        if (!ReadPlainDecimal(q, end, f[i]))
+            return false;
+        while (q != end && IsBlank(*q))
+            ++q;
+        if (q == end || *q++ != (i < 10 ? ',' : '}'))
+            return false;
+    }
+    ABTVertex v;
+    v.position = KVector3(f[0], f[1], f[2]);
+    v.normal = KVector3(f[3], f[4], f[5]);
+    v.texCoord = KVector2(f[6], f[7]);
+    v.colour = KVector3(f[8], f[9], f[10]);
+    data.vertices.push_back(v);
+    p = q;
+    return true;
+}
+
 } // namespace
 
 bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(const char* name))
@@ -430,9 +482,7 @@ bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(cons
     const char* p = file.data();
     const char* const end = p + file.size();
     ABTFileData data;
-    // The writer's vertex lines run to about 130 characters: room for all
-    // of them at once spares the copies of a growing list.
-    data.vertices.reserve(file.size() / 128);
+    const char* vertsStart = p;
     const char* const names[] = {VertsSection, MatSection, NodesSection, ChunksSection};
     bool seen[4] = {false, false, false, false};
     std::string text;
@@ -461,6 +511,8 @@ bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(cons
             ++p;
         if (p == end || *p++ != '{')
             return false;
+        if (kind == 0)
+            vertsStart = p;
         for (;;) {
             if (!SkipSpace(p, end) || p == end)
                 return false;
@@ -468,7 +520,15 @@ bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(cons
                 ++p;
                 break;
             }
-            if (*p++ != '{' || !RecordText(p, end, text))
+            if (*p++ != '{')
+                return false;
+            if (kind == 0 && ReadPlainVertex(p, end, data)) {
+                if (data.vertices.size() == kSample)
+                    ReserveForRest(data.vertices, static_cast<std::size_t>(p - vertsStart),
+                                   static_cast<std::size_t>(end - p));
+                continue;
+            }
+            if (!RecordText(p, end, text))
                 return false;
             if (kind == 1)
                 data.materials.push_back(text);

@@ -114,8 +114,9 @@ TEST(ABTFormat, NumbersAreReadAsStrtofReadsThem)
         ASSERT_EQ(ABTFormat::ScanFloats(text, &value, 1), read ? 1 : 0) << text;
         std::uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        if (read)
+        if (read) {
             ASSERT_EQ(bits, expected) << text;
+        }
     };
     const char* texts[] = {
         "0.000000",
@@ -430,6 +431,14 @@ TEST(ABTFormat, TheLaidOutReaderReadsWhatTheDocumentReads)
     std::string crlf;
     for (char c : builder.ExportText())
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    // Long lines first, then short ones: more vertices than the list's
+    // room guessed from the first few thousand.
+    std::string many = "verts={\n";
+    for (int i = 0; i < 9000; ++i)
+        many += i < 5000 ? "\t{-1234.500000,2.250000,3.000000, 0.000000,0.000000,1.000000, "
+                           "0.500000,0.250000, 1.000000,1.000000," + std::to_string(i) + ".5}\n"
+                         : "{0,0,0,0,0,0,0,0,0,0," + std::to_string(i) + "}";
+    many += "}";
     const struct
     {
         std::string text;
@@ -442,6 +451,13 @@ TEST(ABTFormat, TheLaidOutReaderReadsWhatTheDocumentReads)
          "6,7,8,9,10}}",
          true},
         {"verts={\t{1,2,3,\n4,5,6,7,8,9,10,11}\n}\n", true},
+        // Blanks inside a number join its pieces; halfway values, long
+        // digit runs and extra numbers take the general reading.
+        {"verts={{1 .5,1. 5,1 2,- 4,5,6,7,8,9,10,11}{ 1 , 2 ,3,4,5,6,7,8,9,10,11 }}", true},
+        {"verts={{16777217,0.1234567890123456,3,4,5,6,7,8,9,10,11,12}{1,2,3,4,5,6,7,8,9,10}}",
+         true},
+        {"verts={{1,2,3,4,5,6,7,8,9,10,11\"\"}{1,2,3,4,5,6,7,8,9,10,\"11\"}}", true},
+        {many, true},
         {"", true},
         {"// only a comment", true},
         {"mat={{a.dds}}mat={{b.dds}}", false},
