@@ -6,6 +6,7 @@
 //
 // Goals, release build, one core: build under 1 s, export and load each
 // under 1 s.
+#include "core/MappedFile.h"
 #include "core/VirtualFileSystem.h"
 #include "render/MeshData.h"
 #include "world/ABTTree.h"
@@ -199,10 +200,17 @@ bool ExportLevel(const std::string& file)
     return builder.Export(file);
 }
 
+// The level's file, exported once and found through the search path.
+bool LevelFileReady()
+{
+    static const bool ready = ExportLevel(ScratchFolder() + "/level.abt") &&
+                              VirtualFileSystem::AddToSearchPath(ScratchFolder());
+    return ready;
+}
+
 void BM_Load(benchmark::State& state)
 {
-    if (!ExportLevel(ScratchFolder() + "/level.abt") ||
-        !VirtualFileSystem::AddToSearchPath(ScratchFolder())) {
+    if (!LevelFileReady()) {
         state.SkipWithError("export failed");
         return;
     }
@@ -222,11 +230,32 @@ void BM_Load(benchmark::State& state)
     Report(state);
 }
 
+// The reading part of the load alone: the mapped text into plain records.
+void BM_ReadText(benchmark::State& state)
+{
+    if (!LevelFileReady()) {
+        state.SkipWithError("export failed");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<ABTFileData> data(new ABTFileData);
+        MappedFile file;
+        if (!file.Open("level.abt") || !ABTFormat::ReadLaidOut(file.View(), *data, nullptr))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(data->vertices.data());
+        state.PauseTiming();
+        data.reset();
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -154,9 +154,33 @@ bool IsDigit(char c)
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// The value of the six digits at p, or -1 when they are not six digits
+// followed by something else. Reads 8 bytes: the caller has them. The
+// writer's "%f" gives six decimals, so this is nearly every number's fraction.
+std::int64_t SixDigits(const char* p)
+{
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, sizeof chunk);
+    if (IsDigit(p[6]))
+        return -1;
+    // Bytes in memory order from the lowest: each of the six in '0'..'9'
+    // when its high half is 3 and adding 6 keeps it so.
+    const std::uint64_t six = chunk & 0x0000FFFFFFFFFFFFull;
+    const std::uint64_t high = 0x0000F0F0F0F0F0F0ull;
+    const std::uint64_t threes = 0x0000303030303030ull;
+    if ((six & high) != threes || ((six + 0x0000060606060606ull) & high) != threes)
+        return -1;
+    // Two leading zero digits make eight, the first digit in the lowest byte;
+    // then pairs, fours and the whole, each step in every lane at once.
+    std::uint64_t x = (six - threes) << 16;
+    x = (x & 0x00FF00FF00FF00FFull) * 10 + ((x >> 8) & 0x00FF00FF00FF00FFull);
+    x = (x & 0x0000FFFF0000FFFFull) * 100 + ((x >> 16) & 0x0000FFFF0000FFFFull);
+    return static_cast<std::int64_t>((x & 0xFFFFFFFFull) * 10000 + (x >> 32));
+}
+
 // Reads a plain decimal as the writer makes them ("-12.500000") without
-// strtof: at most 15 digits with or without a point among them. The digits and the power of ten are exact in a double, so their
-// quotient is the exact value rounded once to double; that rounds on to the
+// strtof: at most 15 digits with or without a point among them. The digits
+// and the power of ten are exact in a double, so their quotient is the exact value rounded once to double; that rounds on to the
 // same float as the exact value would, unless it lands exactly halfway
 // between two floats. False for that case and for any other text, which
 // strtof then reads.
@@ -173,7 +197,15 @@ bool ReadPlainDecimal(const char*& p, const char* end, float& value)
     if (count == 0)
         return false;
     int decimals = 0;
-    if (q != end && *q == '.')
+    if (end - q >= 9 && *q == '.') {
+        const std::int64_t fraction = SixDigits(q + 1);
+        if (fraction >= 0) {
+            digits = digits * 1000000 + static_cast<std::uint64_t>(fraction);
+            decimals = 6;
+            q += 7;
+        }
+    }
+    if (decimals == 0 && q != end && *q == '.')
         for (++q; q != end && IsDigit(*q); ++q, ++decimals)
             digits = digits * 10 + static_cast<unsigned int>(*q - '0');
     if (count + decimals > 15)

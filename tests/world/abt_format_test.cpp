@@ -153,6 +153,15 @@ TEST(ABTFormat, NumbersAreReadAsStrtofReadsThem)
         "--1",
         "1e39",
         "340282356779733661637539395458142568448",
+        // Six decimals with more text after them, as in a record.
+        "12.345678,9",
+        "-0.000001,5",
+        "12.3456789,9",
+        "12.34567,99",
+        "1.12345:,0",
+        "1.1234/6,0",
+        "1.123456e1,0",
+        "99999999.999999,0",
     };
     for (const char* text : texts)
         check(text);
@@ -167,6 +176,8 @@ TEST(ABTFormat, NumbersAreReadAsStrtofReadsThem)
                 text += '.';
             text += static_cast<char>('0' + digit(random));
         }
+        if (coin(random))
+            text += ",1.5";
         check(text);
     }
     std::uniform_int_distribution<std::uint32_t> bits;
