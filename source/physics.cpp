@@ -65,6 +65,7 @@ CollisionManager::CollisionManager()
 
 CollisionManager::~CollisionManager()
 {
+    DropRemoved();
     for (PhysicsObject* object : mObjects)
         object->mManager = nullptr;
     for (CollisionHandlerBase* handler : mHandlerArray)
@@ -87,6 +88,8 @@ void CollisionManager::AddObject(PhysicsObject* object)
     // looks for such objects until it finds none.
     if (object->mManager != nullptr)
         mMaybeTwice = true;
+    // An object removed and added again is listed once, at the end.
+    DropRemoved();
     mObjects.push_back(object);
     object->mManager = this;
 }
@@ -95,7 +98,7 @@ void CollisionManager::RemoveObject(PhysicsObject* object)
 {
     if (!object)
         return;
-    mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), object), mObjects.end());
+    mRemoved.insert(object);
     if (object->mManager == this)
         object->mManager = nullptr;
     if (!mEventManager)
@@ -107,6 +110,18 @@ void CollisionManager::RemoveObject(PhysicsObject* object)
         const GenericCollisionEvent* contact = static_cast<const GenericCollisionEvent*>(event);
         return contact->self == object || contact->other == object;
     });
+}
+
+void CollisionManager::DropRemoved() const
+{
+    if (mRemoved.empty())
+        return;
+    mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(),
+                                  [this](const PhysicsObject* object) {
+                                      return mRemoved.count(object) != 0;
+                                  }),
+                   mObjects.end());
+    mRemoved.clear();
 }
 
 CollisionHandlerBase* CollisionManager::FindHandler(int first, int second) const
@@ -152,6 +167,7 @@ void CollisionManager::Dump() const
 void CollisionManager::DumpObjects() const
 {
     std::cout << "======================Physics objects=========================" << std::endl;
+    DropRemoved();
     for (PhysicsObject* object : mObjects) {
         std::cout << object->GetTypeName() << " " << static_cast<const void*>(object)
                   << " Ent:  " << static_cast<const void*>(object->GetOwner()) << std::endl;

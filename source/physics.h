@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/CollisionEvents.h"
@@ -168,9 +169,19 @@ public:
     // Appends the object (no check for duplicates) and becomes its world.
     void AddObject(PhysicsObject* object);
     // Removes every occurrence and discards the queued contacts naming it.
+    // The list drops it when next read, in one pass with every other object
+    // removed meanwhile: a level's thousands of bodies leave in linear time.
     void RemoveObject(PhysicsObject* object);
-    size_t GetObjectCount() const { return mObjects.size(); }
-    const std::vector<PhysicsObject*>& GetObjects() const { return mObjects; }
+    size_t GetObjectCount() const
+    {
+        DropRemoved();
+        return mObjects.size();
+    }
+    const std::vector<PhysicsObject*>& GetObjects() const
+    {
+        DropRemoved();
+        return mObjects;
+    }
 
     // One tick: dt is the tick's step and now the game time, both in seconds.
     // Integrates at most 30 times per game second (a step of at least 1/30,
@@ -215,6 +226,10 @@ private:
     CollisionManager(const CollisionManager&) = delete;
     CollisionManager& operator=(const CollisionManager&) = delete;
 
+    // Takes the objects removed since the last read out of the list; only
+    // compares addresses, so an object may be gone already.
+    void DropRemoved() const;
+
     struct PassState;
     static PassState* NewPassState();
     static void DeletePassState(PassState* pass);
@@ -240,7 +255,8 @@ private:
     PhysicsTree mTree;
     float mLastUpdateTime;
     EventManager* mEventManager;
-    std::vector<PhysicsObject*> mObjects;
+    mutable std::vector<PhysicsObject*> mObjects;
+    mutable std::unordered_set<const PhysicsObject*> mRemoved;
     std::vector<CollisionHandlerBase*> mHandlerArray;
     std::map<TypeIdPair, CollisionHandlerBase*, TypeIdPair> mHandlerMap;
     // Counts AddHandler calls, so that the pass rebuilds its table of tests.

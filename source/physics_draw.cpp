@@ -56,6 +56,7 @@ void PhysicsRayCast::DebugDraw()
 
 void CollisionManager::DebugDraw()
 {
+    DropRemoved();
     for (PhysicsObject* object : mObjects) {
         glColor3f(1.0f, 1.0f, 1.0f);
         object->DebugDraw();

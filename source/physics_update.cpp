@@ -135,6 +135,7 @@ void CollisionManager::DeletePassState(PassState* pass)
 
 void CollisionManager::Update(float dt, float now)
 {
+    DropRemoved();
     if (mObjects.empty())
         return;
     float step = 1.0f / 30.0f;

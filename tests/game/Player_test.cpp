@@ -280,8 +280,9 @@ TEST_F(PlayerTest, HurtAndHealth)
         for (const std::string& line : level.log->lines)
             messages += line.rfind("message", 0) == 0 ? 1 : 0;
         EXPECT_EQ(messages, c.message ? 1 : 0) << c.amount;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(level.log->Count(c.message), 1) << c.amount;
+        }
         EXPECT_EQ(p->IsDisabled(), c.dead) << c.amount;
         EXPECT_EQ(p->GetBody().IsDisabled(), c.dead) << c.amount;
         // The dead take no more damage and are not healed.

@@ -80,8 +80,9 @@ TEST_F(TriggerTest, HeldTwoAndAHalfSecondsItOpensClosesAndOpensAgain)
     const char* expected[] = {"activation lever 0", "activation lever 1", "activation lever 0"};
     int at = 0;
     for (const std::string& line : world.log->lines)
-        if (line.rfind("activation", 0) == 0)
+        if (line.rfind("activation", 0) == 0) {
             EXPECT_EQ(line, expected[at++]);
+        }
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(world.log->activationTimes[i] - start, 1.0f + i, 0.15f) << i;
     EXPECT_EQ(world.log->Count("message on"), 2);

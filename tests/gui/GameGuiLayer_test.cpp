@@ -97,8 +97,9 @@ TEST(HudMinimap, SymbolsInsideTheDiscAreIconsFartherOnesRimArrows)
         EXPECT_NEAR(s.centre.x, c.cx, 0.05f);
         EXPECT_NEAR(s.centre.y, c.cy, 0.05f);
         EXPECT_EQ(s.half, c.half);
-        if (s.shape == MapSymbol::Arrow)
+        if (s.shape == MapSymbol::Arrow) {
             EXPECT_NEAR(s.angle, c.angle, 0.01f);
+        }
     }
 }
 

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
+#include <vector>
 
 using namespace physics_test;
 
@@ -258,6 +260,32 @@ TEST(CollisionManagerTest, RemovedObjectsContactsNeverArrive)
     EXPECT_TRUE(w.log.empty());
     EXPECT_EQ(w.world.GetObjectCount(), 1u);
     (void)ch;
+}
+
+// Objects leave in any order, gone or not by the time the list is read;
+// the rest keep their order, and one removed and added again is listed once.
+TEST(CollisionManagerTest, RemovalsKeepTheOthersInOrder)
+{
+    CollisionManager world;
+    std::vector<std::unique_ptr<PhysicsCharacter>> bodies;
+    for (int i = 0; i < 6; ++i) {
+        bodies.emplace_back(Hexagon(100.0f * i, 0, 5));
+        world.AddObject(bodies.back().get());
+    }
+    PhysicsCharacter* second = bodies[1].get();
+    PhysicsCharacter* fifth = bodies[4].get();
+    bodies[0].reset(); // its destructor removes it
+    world.RemoveObject(bodies[2].get());
+    world.RemoveObject(fifth);
+    EXPECT_EQ(bodies[2]->GetManager(), nullptr);
+    world.AddObject(fifth);
+    bodies[3].reset();
+    const std::vector<PhysicsObject*> expected = {second, bodies[5].get(), fifth};
+    EXPECT_EQ(world.GetObjects(), expected);
+    EXPECT_EQ(world.GetObjectCount(), 3u);
+    world.RemoveObject(second);
+    world.Update(0.05f, 0.05f);
+    EXPECT_EQ(world.GetObjectCount(), 2u);
 }
 
 TEST(CollisionManagerTest, WorldDestroyedBeforeItsObjects)
