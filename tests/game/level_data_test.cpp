@@ -189,8 +189,9 @@ TEST_F(LevelData, EntityNamesAreUniqueAndTheLevelHasItsCast)
         EXPECT_EQ(names.count("main_player"), 1u) << file;
         EXPECT_EQ(names.count("game_scene"), 1u) << file;
         EXPECT_GE(types["EnemyPoliceDude"], 3) << file;
-        if (std::string(file) == "scenes/map.cfo")
+        if (std::string(file) == "scenes/map.cfo") {
             EXPECT_GE(types["Item"], 2) << file;
+        }
     }
 }
 
@@ -507,8 +508,9 @@ TEST_F(LevelData, EveryLevelThePlayButtonReachesKeepsTheHudsIntroWindow)
             EXPECT_EQ(type.find("Gui"), std::string::npos) << c.level << ": " << type;
             EXPECT_NE(type.rfind("GUI", 0), 0u) << c.level << ": " << type;
             std::string name;
-            if (node->GetChildCount() > 0 && node->ReadString("name", &name))
+            if (node->GetChildCount() > 0 && node->ReadString("name", &name)) {
                 EXPECT_EQ(hudNames.count(Unquoted(name)), 0u) << c.level << ": " << name;
+            }
         });
     }
 }

@@ -389,8 +389,9 @@ TEST(ABTTreeBuilder, SortedFacesGroupNodeAndMaterial)
     const std::vector<const ABTFace*>& sorted = builder.GetSortedFaces();
     for (std::size_t i = 1; i < sorted.size(); ++i) {
         EXPECT_LE(sorted[i - 1]->node, sorted[i]->node);
-        if (sorted[i - 1]->node == sorted[i]->node)
+        if (sorted[i - 1]->node == sorted[i]->node) {
             EXPECT_LE(sorted[i - 1]->material, sorted[i]->material);
+        }
     }
 }
 
