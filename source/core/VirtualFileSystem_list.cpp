@@ -210,6 +210,7 @@ std::vector<VirtualFileSystem::FolderEntry> VirtualFileSystem::ListFolder(const 
     // system's lookup skips an entry whose name is a link; a name that is a
     // link everywhere is not listed at all.
     std::vector<FolderEntry> entries;
+    entries.reserve(found.size());
     std::size_t first = 0;
     while (first < found.size()) {
         std::size_t next = first;
