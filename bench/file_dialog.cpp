@@ -124,8 +124,9 @@ void Choose(GUIFileWindow* dialog, const std::string& text)
     dialog->OnGUIListEvent(&event);
 }
 
-// The file system's own enumeration of the folder, and a type query for each
-// name: the floor under a listing.
+// The folder's names from the file system's own enumeration (second
+// argument 0), with a type query for each name (1), and the typed listing
+// the dialog uses (2): the floor under a listing.
 void BM_Enumerate(benchmark::State& state)
 {
     if (OpenOnce() == nullptr) {
@@ -133,17 +134,28 @@ void BM_Enumerate(benchmark::State& state)
         return;
     }
     const std::string folder = state.range(0) == 0 ? "files/" : "folders/";
+    const int64_t kind = state.range(1);
     for (auto _ : state) {
-        const std::vector<std::string> names = VirtualFileSystem::EnumerateFiles(folder);
+        size_t count = 0;
         int folders = 0;
-        if (state.range(1) != 0)
-            for (const std::string& name : names)
-                folders += VirtualFileSystem::IsDirectory(folder + name) ? 1 : 0;
+        if (kind == 2) {
+            const std::vector<VirtualFileSystem::FolderEntry> entries =
+                VirtualFileSystem::ListFolder(folder);
+            count = entries.size();
+            for (const VirtualFileSystem::FolderEntry& entry : entries)
+                folders += entry.folder ? 1 : 0;
+        } else {
+            const std::vector<std::string> names = VirtualFileSystem::EnumerateFiles(folder);
+            count = names.size();
+            if (kind == 1)
+                for (const std::string& name : names)
+                    folders += VirtualFileSystem::IsDirectory(folder + name) ? 1 : 0;
+        }
         benchmark::DoNotOptimize(folders);
-        if (names.size() != static_cast<size_t>(kEntries))
+        if (count != static_cast<size_t>(kEntries))
             state.SkipWithError("wrong entry count");
     }
-    state.SetLabel(folder + (state.range(1) != 0 ? " with types" : ""));
+    state.SetLabel(folder + (kind == 1 ? " with types" : kind == 2 ? " listing" : ""));
 }
 
 // Entering the folder and going back up: two listings, the root's small.
@@ -201,6 +213,12 @@ void BM_MenuFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Enumerate)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Enumerate)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -2,6 +2,8 @@
 
 #include <physfs.h>
 
+#include <algorithm>
+
 bool VirtualFileSystem::sInitialised = false;
 
 bool VirtualFileSystem::Init()
@@ -46,15 +48,20 @@ bool VirtualFileSystem::IsDirectory(const std::string& path)
 std::vector<std::string> VirtualFileSystem::EnumerateFiles(const std::string& path)
 {
     std::vector<std::string> names;
-    // Before start-up the file system has no allocator to free a list with.
     if (!PHYSFS_isInit())
         return names;
-    char** list = PHYSFS_enumerateFiles(path.c_str());
-    if (list == nullptr)
-        return names;
-    for (char** name = list; *name != nullptr; ++name)
-        names.push_back(*name);
-    PHYSFS_freeList(list);
+    // The file system's own list inserts each name in order, moving the rest:
+    // quadratic in a large folder. Collected as given, sorted once here.
+    const auto collect = [](void* data, const char*, const char* name) {
+        static_cast<std::vector<std::string>*>(data)->push_back(name);
+        return PHYSFS_ENUM_OK;
+    };
+    if (!PHYSFS_enumerate(path.c_str(), collect, &names))
+        return std::vector<std::string>();
+    // Bytewise, as the file system orders its list; a name in several
+    // search-path entries once.
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

@@ -28,9 +28,25 @@ public:
     static bool Exists(const std::string& fileName);
     static bool IsDirectory(const std::string& path);
     // The names in a folder of the search path ("" is the root), without the
-    // folder, in the file system's own order. A folder that cannot be listed
-    // gives an empty list.
+    // folder, in the file system's own order (bytewise, each name once). A
+    // folder that cannot be listed gives an empty list.
     static std::vector<std::string> EnumerateFiles(const std::string& path);
+
+    struct FolderEntry
+    {
+        std::string name; // without the folder
+        bool folder;      // false: a plain file
+    };
+    // The folders and plain files of a folder of the search path ("" is the
+    // root) that the file system will open, in EnumerateFiles' order, each
+    // typed as GetFileType types it: a name held by several search-path
+    // entries takes the first entry that gives it, and links, pipes, devices,
+    // sockets and names with ":" or "\" are left out. Built for the file
+    // dialog's large folders: a folder on disk is read in one pass with no
+    // query per name, then sorted once; archives, mount points below the root
+    // and permitted links go through the file system's own calls (one type
+    // query per name). A folder that cannot be listed gives an empty list.
+    static std::vector<FolderEntry> ListFolder(const std::string& path);
 
     enum FileType
     {

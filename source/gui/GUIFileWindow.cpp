@@ -9,6 +9,7 @@
 #include "gui/GUIList.h"
 #include "gui/WidgetDrawing.h"
 
+#include <utility>
 #include <vector>
 
 const char* const GUIFileWindow::FontFile = "resources/fonts/tahoma.glf";
@@ -75,17 +76,16 @@ void GUIFileWindow::RefreshListing()
         return;
     // Folders in the reverse of the file system's order, then the files in
     // its order; collected first so that a large folder lists in one pass.
+    // Only folders and plain files come: any other name is one the file
+    // system will not open (a ":" in it, a link), a row that could be neither
+    // entered nor chosen.
     std::vector<std::string> folders;
     std::vector<std::string> files;
-    // One type query per name. Anything but a folder or a plain file is a
-    // name the file system will not open (a ":" in it, a link): a row that
-    // could be neither entered nor chosen.
-    for (const std::string& name : VirtualFileSystem::EnumerateFiles(mCurrentDir)) {
-        switch (VirtualFileSystem::GetFileType(mCurrentDir + name)) {
-        case VirtualFileSystem::FileDirectory: folders.push_back(name + "/"); break;
-        case VirtualFileSystem::FileRegular: files.push_back(name); break;
-        default: break;
-        }
+    for (VirtualFileSystem::FolderEntry& entry : VirtualFileSystem::ListFolder(mCurrentDir)) {
+        if (entry.folder)
+            folders.push_back(entry.name + "/");
+        else
+            files.push_back(std::move(entry.name));
     }
     mFileList->Clear();
     mFileList->AddItem(UpRow);
