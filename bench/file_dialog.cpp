@@ -46,6 +46,15 @@ private:
     std::streambuf* mPrevious;
 };
 
+// The folder of entries goes with the program: 40,000 of them a run add up.
+std::string gScratch;
+
+void RemoveScratch()
+{
+    if (!gScratch.empty() && std::system(("rm -rf '" + gScratch + "'").c_str()) != 0)
+        std::cerr << "dialog benchmark: could not remove " << gScratch << std::endl;
+}
+
 // The window, the game's data and a folder on the search path holding
 // "files/" (kEntries empty files) and "folders/" (kEntries empty folders),
 // made once for the program. Null when there is no display.
@@ -62,6 +71,8 @@ Window* OpenOnce()
     if (mkdtemp(work) == nullptr)
         return nullptr;
     const std::string root = work;
+    gScratch = root;
+    std::atexit(RemoveScratch);
     if (std::system(("mkdir -p '" + root + "/files' '" + root + "/folders'").c_str()) != 0)
         return nullptr;
     for (int i = 0; i < kEntries; ++i) {
