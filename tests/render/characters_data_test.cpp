@@ -75,8 +75,9 @@ TEST_F(CharacterData, ModelsLoadWithTheSkeletonThePlayerNeeds)
                 EXPECT_TRUE(Below(model, static_cast<int>(b), chest)) << name;
                 ++arms;
             }
-            if (leg)
+            if (leg) {
                 EXPECT_FALSE(Below(model, static_cast<int>(b), chest)) << name;
+            }
             EXPECT_TRUE(bones[b].bind.rotation == KQuaternion::IDENTITY) << name;
         }
         EXPECT_EQ(arms, 7);
