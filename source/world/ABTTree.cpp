@@ -1,7 +1,6 @@
 #include "world/ABTTree.h"
 
 #include "core/CfoDocument.h"
-#include "core/HugePages.h"
 #include "core/MappedFile.h"
 #include "gl/GLEntryPoints.h"
 #include "render/LoadingScreen.h"
@@ -118,7 +117,6 @@ void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned
     mMaterialNames = std::move(data.materials);
     mNodes.clear();
     mVertexBuffers.clear();
-    mBufferVertices.clear();
     mVisible.clear();
     mDisplayLists.clear();
 
@@ -213,29 +211,22 @@ void ABTTree::GroupIntoBuffers(unsigned int limit, bool print)
             chunk.base = static_cast<std::int32_t>(sizes.back());
             sizes.back() += count;
         }
-    // Chunks come in buffer order, so each buffer's vertices follow the
-    // previous buffer's in the one array.
-    std::size_t total = 0;
-    for (std::uint32_t size : sizes)
-        total += size;
-    mBufferVertices.clear();
-    mBufferVertices.shrink_to_fit();
-    mBufferVertices.reserve(total);
-    AdviseHugePages(mBufferVertices.data(), total * sizeof(ABTVertex));
+    mVertexBuffers.resize(sizes.size());
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        ABTVertexBuffer& buffer = mVertexBuffers[i];
+        buffer.vertices.reserve(sizes[i]);
+        buffer.indices.resize(sizes[i]);
+        std::iota(buffer.indices.begin(), buffer.indices.end(), std::uint16_t(0));
+    }
     for (const ABTNode& node : mNodes)
         for (const ABTChunk& chunk : node.chunks) {
             const auto first = mVertices.begin() + chunk.first;
-            mBufferVertices.insert(mBufferVertices.end(), first, first + chunk.vertexCount);
+            mVertexBuffers[chunk.buffer].vertices.insert(
+                mVertexBuffers[chunk.buffer].vertices.end(), first, first + chunk.vertexCount);
         }
-    mVertexBuffers.resize(sizes.size());
-    std::size_t start = 0;
     for (std::size_t i = 0; i < mVertexBuffers.size(); ++i) {
         ABTVertexBuffer& buffer = mVertexBuffers[i];
-        buffer.vertices = ABTVertexRun(mBufferVertices.data() + start, sizes[i]);
-        start += sizes[i];
-        buffer.indices.resize(sizes[i]);
-        std::iota(buffer.indices.begin(), buffer.indices.end(), std::uint16_t(0));
-        buffer.vertexCount = sizes[i];
+        buffer.vertexCount = static_cast<std::uint32_t>(buffer.vertices.size());
         if (print)
             std::cout << "vertex array " << i << " " << buffer.vertexCount << std::endl;
     }

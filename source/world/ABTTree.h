@@ -133,8 +133,6 @@ private:
     std::vector<std::vector<std::vector<const ABTChunk*>>> mVisible;
     std::vector<ABTVertex> mVertices;
     std::vector<ABTVertexBuffer> mVertexBuffers;
-    // Every buffer's vertices, buffer after buffer; the buffers' runs point here.
-    std::vector<ABTVertex> mBufferVertices;
     int mDrawCounts[MaxDrawRanges];
     const void* mDrawStarts[MaxDrawRanges];
     unsigned int mDrawFill;
