@@ -7,6 +7,7 @@
 #include "world/ABTNode.h"
 #include "world/ABTVertexBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,7 +66,10 @@ public:
     void LoadTextures(ResourceManager* resourceManager);
 
     // Draws the chunks of the nodes whose boxes the camera may see. `mode`
-    // ("r_abt_render_mode") is ignored. No camera, no nodes or no buffers:
+    // ("r_abt_render_mode") is ignored. With the depth test on, opaque
+    // materials draw first, nearest chunks first, so that a software
+    // rasterizer shades hidden pixels less; the rest follow in buffer and
+    // material order. No camera, no nodes or no buffers:
     // nothing is drawn and the GL state is not touched. Leaves GL_TEXTURE_2D
     // on, the last texture bound, client texture unit 0 active, the arrays off
     // and no array buffer bound.
@@ -102,14 +106,38 @@ public:
     // Statistics of the last Render, read by the world geometry's F8 line.
     unsigned int textureBinds;
     unsigned int materialsPerBuffer; // most materials visited for one buffer
-    unsigned int drawCalls;          // multi-draw calls (or their stand-ins)
+    unsigned int drawCalls;          // multi-draw calls issued (or their stand-ins)
     unsigned int buffers;            // buffers whose arrays were set up
     unsigned int smallestChunk;      // 5,000,000 when nothing was drawn
     unsigned int largestChunk;       // 0 when nothing was drawn
 
 private:
+    // A visible chunk of an opaque material, with its place in the nearest
+    // first order: distance band from the eye, then buffer and material, then
+    // distance.
+    struct NearChunk
+    {
+        const ABTChunk* chunk;
+        int band;
+        float distance;
+    };
+
     // Draws the filled ranges of the draw lists and empties them.
     void FlushDrawList();
+    // Adds one chunk's range to the draw lists, drawing them when full.
+    void AddRange(const ABTChunk& chunk);
+    void BindMaterial(std::size_t material);
+    // Queues a chunk for DrawNearestFirst, placed by its node's box.
+    void QueueNear(const ABTChunk& chunk, const Frustum& camera);
+    // Draws the queued chunks nearest band first, one multi-draw per run of
+    // one buffer and material, and empties the queue.
+    void DrawNearestFirst();
+    // Draws the chunks still listed, by buffer and material, and empties
+    // their lists.
+    void DrawBlendedInOrder();
+    // True when the depth test alone decides which opaque surface a pixel
+    // shows, so that their draw order changes no pixel.
+    static bool DepthDecidesOrder();
     // Blending and the alpha test as the caller set them, except for a
     // material whose texture is opaque: there they change no pixel and only
     // cost, so they are off while it draws.
@@ -139,6 +167,8 @@ private:
     // The nodes still to visit in CollectVisible; kept to spare an
     // allocation per frame.
     std::vector<std::int32_t> mWalk;
+    // This frame's opaque chunks for DrawNearestFirst; kept like mWalk.
+    std::vector<NearChunk> mNear;
     // [node][chunk]: one display list per chunk for RenderDisplayLists, made
     // on first use.
     std::vector<std::vector<unsigned int>> mDisplayLists;

@@ -8,6 +8,7 @@
 #include "resources/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -140,6 +141,101 @@ void ABTTree::FlushDrawList()
     mDrawFill = 0;
 }
 
+void ABTTree::AddRange(const ABTChunk& chunk)
+{
+    mDrawCounts[mDrawFill] = chunk.vertexCount;
+    mDrawStarts[mDrawFill] = mVertexBuffers[chunk.buffer].indices.data() + chunk.base;
+    ++mDrawFill;
+    // A full list is drawn and refilled: no visible chunk is skipped.
+    if (mDrawFill == MaxDrawRanges)
+        FlushDrawList();
+}
+
+void ABTTree::BindMaterial(std::size_t material)
+{
+    if (material < mTextures.size())
+        mTextures[material].Get()->Bind();
+    else
+        glBindTexture(GL_TEXTURE_2D, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (MaxAnisotropy > 1.0f)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, r_anisotropic_filtering);
+}
+
+bool ABTTree::DepthDecidesOrder()
+{
+    GLboolean writes = GL_FALSE;
+    GLint test = GL_ALWAYS;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glGetIntegerv(GL_DEPTH_FUNC, &test);
+    return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE && writes == GL_TRUE &&
+           (test == GL_LESS || test == GL_LEQUAL);
+}
+
+namespace {
+
+// Chunks within this distance of the eye share the first band; each band
+// beyond spans half an octave of distance. Coarse enough to keep a band's
+// chunks of one material in one multi-draw, fine enough that near walls draw
+// before what they hide.
+const float NearestBand = 100.0f;
+const float BandsPerOctave = 2.0f;
+
+// Distance from the eye to the nearest point of the box; 0 inside it.
+float DistanceTo(const KAxisAlignedBox& box, const KVector3& eye)
+{
+    const KVector3& low = box.GetMinimum();
+    const KVector3& high = box.GetMaximum();
+    const float dx = std::max(std::max(low.x - eye.x, 0.0f), eye.x - high.x);
+    const float dy = std::max(std::max(low.y - eye.y, 0.0f), eye.y - high.y);
+    const float dz = std::max(std::max(low.z - eye.z, 0.0f), eye.z - high.z);
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+} // namespace
+
+void ABTTree::QueueNear(const ABTChunk& chunk, const Frustum& camera)
+{
+    const float distance = DistanceTo(mNodes[chunk.node].box, camera.eye);
+    const int band = distance < NearestBand
+                         ? 0
+                         : 1 + static_cast<int>(BandsPerOctave * std::log2(distance / NearestBand));
+    mNear.push_back(NearChunk{&chunk, band, distance});
+}
+
+void ABTTree::DrawNearestFirst()
+{
+    std::sort(mNear.begin(), mNear.end(), [](const NearChunk& a, const NearChunk& b) {
+        if (a.band != b.band)
+            return a.band < b.band;
+        if (a.chunk->buffer != b.chunk->buffer)
+            return a.chunk->buffer < b.chunk->buffer;
+        if (a.chunk->material != b.chunk->material)
+            return a.chunk->material < b.chunk->material;
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.chunk->first < b.chunk->first;
+    });
+    int buffer = -1, material = -1;
+    for (const NearChunk& near : mNear) {
+        const ABTChunk& chunk = *near.chunk;
+        if (chunk.buffer != buffer || chunk.material != material)
+            FlushDrawList();
+        if (chunk.buffer != buffer) {
+            buffer = chunk.buffer;
+            SetClientArrays(mVertexBuffers[buffer]);
+        }
+        if (chunk.material != material) {
+            material = chunk.material;
+            BindMaterial(static_cast<std::size_t>(material));
+        }
+        AddRange(chunk);
+    }
+    FlushDrawList();
+    mNear.clear();
+}
+
 void ABTTree::Render(const Frustum* camera, int /*mode*/)
 {
     if (camera == nullptr || mNodes.empty() || mVisible.empty() || GLExt.BindBuffer == nullptr ||
@@ -150,6 +246,7 @@ void ABTTree::Render(const Frustum* camera, int /*mode*/)
     glEnable(GL_TEXTURE_2D);
     const bool blend = glIsEnabled(GL_BLEND) == GL_TRUE;
     const bool alphaTest = glIsEnabled(GL_ALPHA_TEST) == GL_TRUE;
+    const bool nearestFirst = DepthDecidesOrder();
     textureBinds = 0;
     materialsPerBuffer = 0;
     drawCalls = 0;
@@ -157,45 +254,72 @@ void ABTTree::Render(const Frustum* camera, int /*mode*/)
     smallestChunk = 5000000;
     largestChunk = 0;
 
+    // Every buffer's arrays are set and every material bound and filtered,
+    // in order; what cannot wait for the nearest-first pass draws here.
+    std::size_t lastMaterial = 0;
+    bool laterDraws = false;
     for (std::size_t b = 0; b < mVisible.size(); ++b) {
-        const ABTVertexBuffer& buffer = mVertexBuffers[b];
-        SetClientArrays(buffer);
+        SetClientArrays(mVertexBuffers[b]);
         ++buffers;
         unsigned int visited = 0;
         for (std::size_t m = 0; m < mVisible[b].size(); ++m) {
-            if (m < mTextures.size())
-                mTextures[m].Get()->Bind();
-            else
-                glBindTexture(GL_TEXTURE_2D, 0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            if (MaxAnisotropy > 1.0f)
-                glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                r_anisotropic_filtering);
+            BindMaterial(m);
+            lastMaterial = m;
             ++textureBinds;
             ++visited;
             std::vector<const ABTChunk*>& chunks = mVisible[b][m];
-            const bool opaque = m < mTextures.size() && mTextures[m].Get()->IsOpaque();
-            if (!chunks.empty())
-                SetBlending(blend && !opaque, alphaTest && !opaque);
+            if (chunks.empty())
+                continue;
             for (const ABTChunk* chunk : chunks) {
                 const unsigned int count = static_cast<unsigned int>(chunk->vertexCount);
-                mDrawCounts[mDrawFill] = chunk->vertexCount;
-                mDrawStarts[mDrawFill] = buffer.indices.data() + chunk->base;
-                ++mDrawFill;
                 smallestChunk = std::min(smallestChunk, count);
                 largestChunk = std::max(largestChunk, count);
-                // A full list is drawn and refilled: no visible chunk is skipped.
-                if (mDrawFill == MaxDrawRanges)
-                    FlushDrawList();
             }
-            FlushDrawList();
+            // Blending and the alpha test change no pixel of an opaque texture.
+            const bool opaque = m < mTextures.size() && mTextures[m].Get()->IsOpaque();
+            if (nearestFirst && (opaque || (!blend && !alphaTest))) {
+                for (const ABTChunk* chunk : chunks)
+                    QueueNear(*chunk, *camera);
+                laterDraws = true;
+            } else if (!nearestFirst) {
+                SetBlending(blend && !opaque, alphaTest && !opaque);
+                for (const ABTChunk* chunk : chunks)
+                    AddRange(*chunk);
+                FlushDrawList();
+            } else {
+                // Blended chunks draw over the opaque ones, in this order.
+                laterDraws = true;
+                continue;
+            }
             chunks.clear();
         }
         materialsPerBuffer = std::max(materialsPerBuffer, visited);
     }
+    if (laterDraws) {
+        SetBlending(false, false);
+        DrawNearestFirst();
+        SetBlending(blend, alphaTest);
+        DrawBlendedInOrder();
+        BindMaterial(lastMaterial);
+    }
     SetBlending(blend, alphaTest);
     ClearClientArrays();
+}
+
+void ABTTree::DrawBlendedInOrder()
+{
+    for (std::size_t b = 0; b < mVisible.size(); ++b)
+        for (std::size_t m = 0; m < mVisible[b].size(); ++m) {
+            std::vector<const ABTChunk*>& chunks = mVisible[b][m];
+            if (chunks.empty())
+                continue;
+            SetClientArrays(mVertexBuffers[b]);
+            BindMaterial(m);
+            for (const ABTChunk* chunk : chunks)
+                AddRange(*chunk);
+            FlushDrawList();
+            chunks.clear();
+        }
 }
 
 void ABTTree::SetBlending(bool blend, bool alphaTest)

@@ -51,6 +51,26 @@ std::string QuadRow(int quads, float x0, float side, int materials)
     return text + "}\n";
 }
 
+// A near green quad (material 1, 300 units up) over a wider far red one
+// (material 0, on the ground), each in a node of its own below the root.
+std::string NearOverFar()
+{
+    std::string text = "verts={\n";
+    for (float z : {0.0f, 300.0f}) {
+        const float h = z > 0.0f ? 50.0f : 400.0f;
+        char quad[600];
+        std::snprintf(quad, sizeof quad,
+                      "\t{%f,%f,%f, 0,0,1, 0,0, 1,1,1}\n\t{%f,%f,%f, 0,0,1, 1,0, 1,1,1}\n"
+                      "\t{%f,%f,%f, 0,0,1, 1,1, 1,1,1}\n\t{%f,%f,%f, 0,0,1, 0,0, 1,1,1}\n"
+                      "\t{%f,%f,%f, 0,0,1, 1,1, 1,1,1}\n\t{%f,%f,%f, 0,0,1, 0,1, 1,1,1}\n",
+                      -h, -h, z, h, -h, z, h, h, z, -h, -h, z, h, h, z, -h, h, z);
+        text += quad;
+    }
+    return text + "}\nmat={\n\t{\"abt_0.dds\"}\n\t{\"abt_1.dds\"}\n}\n"
+                  "nodes={\n\t{-1,800,800,300,0,0,150}\n\t{0,800,800,0,0,0,0}\n"
+                  "\t{0,100,100,0,0,0,300}\n}\nchunks={\n\t{1,0,0,6}\n\t{2,1,6,6}\n}\n";
+}
+
 class ABTTreeGL : public gltest::WindowTest
 {
 protected:
@@ -65,6 +85,7 @@ protected:
         abttest::WriteText(*folder + "/quad.abt", QuadRow(1, -2.0f, 4.0f, 1));
         abttest::WriteText(*folder + "/two.abt", QuadRow(2, -2.0f, 2.0f, 2));
         abttest::WriteText(*folder + "/many.abt", QuadRow(600, -3.0f, 0.01f, 1));
+        abttest::WriteText(*folder + "/stack.abt", NearOverFar());
     }
     static void TearDownTestSuite()
     {
@@ -158,6 +179,39 @@ TEST_F(ABTTreeGL, RenderLeavesTheStateAsAgreed)
     EXPECT_EQ(At(picture, -1.0f, 0.0f).r, 255);
     EXPECT_EQ(At(picture, 1.0f, 0.0f).g, 255);
     EXPECT_EQ(At(picture, 1.0f, 0.0f).r, 0);
+}
+
+// With the depth test on, the near quad may draw before the far one of a
+// lower material: each still gets its own texture, the near one shows, and
+// the walk's last texture is left bound, as without the depth test.
+TEST_F(ABTTreeGL, NearestFirstDrawsTheSamePicture)
+{
+    ABTTree tree;
+    LoadTree(tree, "stack.abt");
+    camera.eye = KVector3(0, 0, 500);
+    camera.Apply();
+    camera.Update();
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "depth test" : "no depth test");
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (depth)
+            glEnable(GL_DEPTH_TEST);
+        tree.Render(&camera, 1);
+        glDisable(GL_DEPTH_TEST);
+        const Picture picture(GL_BACK, ScreenWidth, ScreenHeight);
+        const Rgb middle = picture.At(ScreenWidth / 2, ScreenHeight / 2);
+        const Rgb aside = picture.At(ScreenWidth / 2 + 200, ScreenHeight / 2);
+        EXPECT_EQ(middle.g, 255);
+        EXPECT_EQ(middle.r, 0);
+        EXPECT_EQ(aside.r, 255);
+        EXPECT_EQ(aside.g, 0);
+        EXPECT_EQ(tree.textureBinds, 2u);
+        EXPECT_EQ(tree.drawCalls, 2u);
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<unsigned int>(bound), tree.GetTextures()[1].Get()->GetTexture());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 // A camera that looks away culls the root: nothing is drawn, yet every
