@@ -180,6 +180,18 @@ TEST(ABTFormat, NumbersAreReadAsStrtofReadsThem)
             text += ",1.5";
         check(text);
     }
+    // The writer's own shape with a record's text after it, around the six
+    // decimals and seven whole digits it reads eight bytes at a time.
+    std::uniform_int_distribution<int> wholeLength(1, 9), decimalLength(5, 7);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = coin(random) ? "-" : "";
+        for (int k = wholeLength(random); k > 0; --k)
+            text += static_cast<char>('0' + digit(random));
+        text += '.';
+        for (int k = decimalLength(random); k > 0; --k)
+            text += static_cast<char>('0' + digit(random));
+        check(text + ",2.500000, 3.250000");
+    }
     std::uniform_int_distribution<std::uint32_t> bits;
     for (int i = 0; i < 100000; ++i) {
         std::uint32_t b = bits(random);
