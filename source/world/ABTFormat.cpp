@@ -154,39 +154,28 @@ bool IsDigit(char c)
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// How many of the eight bytes of `chunk`, from the first in memory, are
-// digits; 8 when all are. Each byte xor '0' is 0 to 9 for a digit; adding
-// 0x76 to its low seven bits reaches the top bit for anything else, and no
-// lane carries into the next.
-int LeadingDigits(std::uint64_t chunk)
-{
-    const std::uint64_t t = chunk ^ 0x3030303030303030ull;
-    const std::uint64_t other =
-        (((t & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull) | t) & 0x8080808080808080ull;
-    return other == 0 ? 8 : __builtin_ctzll(other) / 8;
-}
-
-// The value of eight digits held one a byte as 0 to 9, the first in the
-// lowest byte: pairs, then fours, then the whole, every lane at once.
-std::uint64_t EightDigitValue(std::uint64_t x)
-{
-    x = (x & 0x00FF00FF00FF00FFull) * 10 + ((x >> 8) & 0x00FF00FF00FF00FFull);
-    x = (x & 0x0000FFFF0000FFFFull) * 100 + ((x >> 16) & 0x0000FFFF0000FFFFull);
-    return (x & 0xFFFFFFFFull) * 10000 + (x >> 32);
-}
-
-// The value of the first `count` (1 to 7) of the bytes of `chunk`, all
-// digits: moved to the top, the bytes below become leading zeros.
-std::uint64_t DigitsValue(std::uint64_t chunk, int count)
-{
-    return EightDigitValue((chunk ^ 0x3030303030303030ull) << (8 * (8 - count)));
-}
-
-std::uint64_t Load8(const char* p)
+// The value of the six digits at p, or -1 when they are not six digits
+// followed by something else. Reads 8 bytes: the caller has them. The
+// writer's "%f" gives six decimals, so this is nearly every number's fraction.
+std::int64_t SixDigits(const char* p)
 {
     std::uint64_t chunk;
     std::memcpy(&chunk, p, sizeof chunk);
-    return chunk;
+    if (IsDigit(p[6]))
+        return -1;
+    // Bytes in memory order from the lowest: each of the six in '0'..'9'
+    // when its high half is 3 and adding 6 keeps it so.
+    const std::uint64_t six = chunk & 0x0000FFFFFFFFFFFFull;
+    const std::uint64_t high = 0x0000F0F0F0F0F0F0ull;
+    const std::uint64_t threes = 0x0000303030303030ull;
+    if ((six & high) != threes || ((six + 0x0000060606060606ull) & high) != threes)
+        return -1;
+    // Two leading zero digits make eight, the first digit in the lowest byte;
+    // then pairs, fours and the whole, each step in every lane at once.
+    std::uint64_t x = (six - threes) << 16;
+    x = (x & 0x00FF00FF00FF00FFull) * 10 + ((x >> 8) & 0x00FF00FF00FF00FFull);
+    x = (x & 0x0000FFFF0000FFFFull) * 100 + ((x >> 16) & 0x0000FFFF0000FFFFull);
+    return static_cast<std::int64_t>((x & 0xFFFFFFFFull) * 10000 + (x >> 32));
 }
 
 // Reads a plain decimal as the writer makes them ("-12.500000") without
@@ -203,27 +192,19 @@ bool ReadPlainDecimal(const char*& p, const char* end, float& value)
         ++q;
     std::uint64_t digits = 0;
     int count = 0;
-    int decimals = 0;
-    // The writer's "%f": up to seven digits, a point and six decimals, read
-    // eight bytes at a time without a branch per digit.
-    if (end - q >= 16) {
-        const std::uint64_t whole = Load8(q);
-        const int wholeDigits = LeadingDigits(whole);
-        if (wholeDigits > 0 && wholeDigits < 8 && q[wholeDigits] == '.') {
-            const std::uint64_t fraction = Load8(q + wholeDigits + 1);
-            if (LeadingDigits(fraction) == 6) {
-                digits = DigitsValue(whole, wholeDigits) * 1000000 + DigitsValue(fraction, 6);
-                count = wholeDigits;
-                decimals = 6;
-                q += wholeDigits + 7;
-            }
-        }
-    }
-    if (decimals == 0)
-        for (; q != end && IsDigit(*q); ++q, ++count)
-            digits = digits * 10 + static_cast<unsigned int>(*q - '0');
+    for (; q != end && IsDigit(*q); ++q, ++count)
+        digits = digits * 10 + static_cast<unsigned int>(*q - '0');
     if (count == 0)
         return false;
+    int decimals = 0;
+    if (end - q >= 9 && *q == '.') {
+        const std::int64_t fraction = SixDigits(q + 1);
+        if (fraction >= 0) {
+            digits = digits * 1000000 + static_cast<std::uint64_t>(fraction);
+            decimals = 6;
+            q += 7;
+        }
+    }
     if (decimals == 0 && q != end && *q == '.')
         for (++q; q != end && IsDigit(*q); ++q, ++decimals)
             digits = digits * 10 + static_cast<unsigned int>(*q - '0');

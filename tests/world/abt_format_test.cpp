@@ -181,7 +181,7 @@ TEST(ABTFormat, NumbersAreReadAsStrtofReadsThem)
         check(text);
     }
     // The writer's own shape with a record's text after it, around the six
-    // decimals and seven whole digits it reads eight bytes at a time.
+    // decimals read eight bytes at a time.
     std::uniform_int_distribution<int> wholeLength(1, 9), decimalLength(5, 7);
     for (int i = 0; i < 100000; ++i) {
         std::string text = coin(random) ? "-" : "";
