@@ -311,6 +311,17 @@ int ScanInts(const std::string& text, int* values, int count)
 
 namespace {
 
+// A vertex record's eleven numbers in file order.
+void AddVertex(const float (&f)[11], ABTFileData& data)
+{
+    ABTVertex v;
+    v.position = KVector3(f[0], f[1], f[2]);
+    v.normal = KVector3(f[3], f[4], f[5]);
+    v.texCoord = KVector2(f[6], f[7]);
+    v.colour = KVector3(f[8], f[9], f[10]);
+    data.vertices.push_back(v);
+}
+
 // One record's text (after the CFO pass) into the data; short records are
 // counted, not kept.
 void AddVertex(std::string_view text, ABTFileData& data)
@@ -320,12 +331,7 @@ void AddVertex(std::string_view text, ABTFileData& data)
         ++data.shortRecords;
         return;
     }
-    ABTVertex v;
-    v.position = KVector3(f[0], f[1], f[2]);
-    v.normal = KVector3(f[3], f[4], f[5]);
-    v.texCoord = KVector2(f[6], f[7]);
-    v.colour = KVector3(f[8], f[9], f[10]);
-    data.vertices.push_back(v);
+    AddVertex(f, data);
 }
 
 void AddNode(std::string_view text, ABTFileData& data)
@@ -497,12 +503,7 @@ bool ReadPlainVertex(const char*& p, const char* end, ABTFileData& data)
         if (q == end || *q++ != (i < 10 ? ',' : '}'))
             return false;
     }
-    ABTVertex v;
-    v.position = KVector3(f[0], f[1], f[2]);
-    v.normal = KVector3(f[3], f[4], f[5]);
-    v.texCoord = KVector2(f[6], f[7]);
-    v.colour = KVector3(f[8], f[9], f[10]);
-    data.vertices.push_back(v);
+    AddVertex(f, data);
     p = q;
     return true;
 }
