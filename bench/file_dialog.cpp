@@ -5,6 +5,7 @@
 //
 // Goals, release build on llvmpipe: a listing under 0.2 s, the menu at 30
 // frames per second or more. Needs a display (tools/bench gives it one).
+#include "BenchSupport.h"
 #include "core/Application.h"
 #include "core/CfoDocument.h"
 #include "core/CfoNode.h"
@@ -34,26 +35,7 @@ namespace {
 
 const int kEntries = 20000;
 
-// Standard output swapped for a string while the menu prints its progress.
-class QuietOutput
-{
-public:
-    QuietOutput() : mPrevious(std::cout.rdbuf(mSink.rdbuf())) {}
-    ~QuietOutput() { std::cout.rdbuf(mPrevious); }
-
-private:
-    std::ostringstream mSink;
-    std::streambuf* mPrevious;
-};
-
-// The folder of entries goes with the program: 40,000 of them a run add up.
-std::string gScratch;
-
-void RemoveScratch()
-{
-    if (!gScratch.empty() && std::system(("rm -rf '" + gScratch + "'").c_str()) != 0)
-        std::cerr << "dialog benchmark: could not remove " << gScratch << std::endl;
-}
+using bench::QuietOutput;
 
 // The window, the game's data and a folder on the search path holding
 // "files/" (kEntries empty files) and "folders/" (kEntries empty folders),
@@ -67,12 +49,10 @@ Window* OpenOnce()
     tried = true;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     VirtualFileSystem::AddToSearchPath(TARNHAL_SOURCE_DIR "/data");
-    char work[] = "/tmp/tarnhal_bench_dialog_XXXXXX";
-    if (mkdtemp(work) == nullptr)
+    // Removed when the program ends: 40,000 entries a run add up.
+    const std::string root = bench::MakeScratchFolder("dialog");
+    if (root.empty())
         return nullptr;
-    const std::string root = work;
-    gScratch = root;
-    std::atexit(RemoveScratch);
     if (std::system(("mkdir -p '" + root + "/files' '" + root + "/folders'").c_str()) != 0)
         return nullptr;
     for (int i = 0; i < kEntries; ++i) {
@@ -89,19 +69,7 @@ Window* OpenOnce()
     }
     if (!VirtualFileSystem::AddToSearchPath(root))
         return nullptr;
-    std::unique_ptr<Window> opened(new Window());
-    CfoNode node("Window", "", nullptr);
-    node.CreateChild("width", "800");
-    node.CreateChild("height", "600");
-    if (!opened->Init(&node)) {
-        std::cerr << "dialog benchmark: no GL window (no display?)" << std::endl;
-        return nullptr;
-    }
-    StoreTextureLimits();
-    StoreElementLimits();
-    InitCg("arbvp1", "arbfp1");
-    StartSound();
-    window = opened.release();
+    window = bench::OpenGameWindow("dialog benchmark");
     return window;
 }
 

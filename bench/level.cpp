@@ -14,6 +14,7 @@
 // Goals, release build on llvmpipe, 800 x 600, LP_NUM_THREADS=1: the town's load
 // under 100 ms, every view at 30 frames per second or more, the world geometry
 // pass under 17 ms. Needs a display (tools/bench gives it one).
+#include "BenchSupport.h"
 #include "core/Application.h"
 #include "core/CfoDocument.h"
 #include "core/CfoNode.h"
@@ -64,46 +65,26 @@ Window* OpenOnce()
     tried = true;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     VirtualFileSystem::AddToSearchPath(TARNHAL_SOURCE_DIR "/data");
-    char work[] = "/tmp/tarnhal_bench_level_XXXXXX";
-    if (mkdtemp(work) == nullptr || chdir(work) != 0) {
+    const std::string work = bench::MakeScratchFolder("level");
+    if (work.empty() || chdir(work.c_str()) != 0) {
         std::cerr << "level benchmark: no working folder" << std::endl;
         return nullptr;
     }
-    const std::string data = std::string(work) + "/data";
+    const std::string data = work + "/data";
     if (std::system(("mkdir -p '" + data + "'").c_str()) != 0 ||
         !VirtualFileSystem::AddToSearchPath(data))
         return nullptr;
-    std::unique_ptr<Window> opened(new Window());
-    CfoNode node("Window", "", nullptr);
-    node.CreateChild("width", "800");
-    node.CreateChild("height", "600");
-    if (!opened->Init(&node)) {
-        std::cerr << "level benchmark: no GL window (no display?)" << std::endl;
+    window = bench::OpenGameWindow("level benchmark");
+    if (window == nullptr)
         return nullptr;
-    }
-    StoreTextureLimits();
-    StoreElementLimits();
     // The buttons' text is in the system font, which the game loads at start.
     ResourceHandle<FontResource>::DefaultResource.Load("system/tahoma2.glf");
-    InitCg("arbvp1", "arbfp1");
-    StartSound();
     r_particle_rain = true;
     r_particle_rain_size = 10000;
-    window = opened.release();
     return window;
 }
 
-// Standard output swapped for a string while the level prints its progress.
-class QuietOutput
-{
-public:
-    QuietOutput() : mPrevious(std::cout.rdbuf(mSink.rdbuf())) {}
-    ~QuietOutput() { std::cout.rdbuf(mPrevious); }
-
-private:
-    std::ostringstream mSink;
-    std::streambuf* mPrevious;
-};
+using bench::QuietOutput;
 
 // A manager with the game's types that has loaded the level the way Play
 // does and drawn its first frame.
