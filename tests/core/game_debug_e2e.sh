@@ -3,14 +3,9 @@
 # shows the cleared frame and ends with status 0 on "q"; reads a configuration
 # named on the command line; stops with a non-zero status without one.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 
 # A normal run.
 start_game "$bin" "$scratch/run.txt" TarnhalD

@@ -54,6 +54,24 @@ stage_copy() {
   cp -r "$stage/." "$scratch/"
 }
 
+# The start of a game test: its own X screen, then a fresh copy of the stage
+# in the scratch folder. Sets stage, scratch, bin (the copy's bin/) and shot.
+e2e_begin() {
+  local script=$1
+  stage=$2
+  scratch=$3
+  on_own_screen "$script" "$stage" "$scratch"
+  stage_copy "$stage" "$scratch"
+  bin="$scratch/bin"
+  shot="$scratch/shot.png"
+}
+
+# Colours (R G B) that several tests look for: the main window's green picture,
+# the boot-up window's dark blue, and the HUD's green stamina bar.
+is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }
+is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }
+is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
+
 # Starts PROGRAM [ARGS] in BIN with its console output in OUT; sets GAME_PID.
 start_game() {
   local bin=$1 out=$2 program=$3

@@ -3,14 +3,9 @@
 # output file is left behind), shows the cleared frame, ignores "q" and ends
 # with status 0 on F4.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 
 start_game "$bin" "$scratch/console.txt" Tarnhal
 window=$(wait_window)

@@ -6,23 +6,15 @@
 # again takes it away; "q" ends with status 0. Click points come from the
 # menu's layout, as in the menu and playthrough tests.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 out="$scratch/console.txt"
-shot="$scratch/shot.png"
 xset r off 2>/dev/null || true
 
-is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }
 is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
 not_fill() { ! is_fill "$@"; }
 is_floor() { [ "$1" -gt 100 ] && [ "$1" -gt $(($3 + 30)) ]; }
-is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 
 # Keys once the level runs: the pointer stays where it is, since its motion
 # would turn the follow camera (the more, the longer a frame takes).

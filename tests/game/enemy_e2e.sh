@@ -7,16 +7,10 @@
 # "pos: " while the player lives; the strikes, -5 every 2 s, kill it within
 # 60 s of contact, and the lines stop (attack). "q" ends with status 0.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 out="$scratch/console.txt"
-shot="$scratch/shot.png"
 
 cp "$here/e2e/enemy_level.cfo" "$bin/data/scenes/enemy_e2e.cfo"
 sed -e 's/^\(\s*r_particle_rain=\).*/\10;/' \

@@ -9,16 +9,10 @@
 # to green and slides the door from its closed to its open place; the long
 # "open_time" keeps the switch open; "q" ends with status 0.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 out="$scratch/console.txt"
-shot="$scratch/shot.png"
 
 cp "$here/e2e/player_level.cfo" "$bin/data/scenes/player_e2e.cfo"
 sed -e 's/^\(\s*k_action_forward=\).*/\1i;/' -e 's/^\(\s*k_action_hit=\).*/\1j;/' \

@@ -8,19 +8,10 @@
 #   TarnhalD: the editor's "Load scene" opens the dialog, which enters
 #   "scenes/", chooses map.cfo and loads it.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
+e2e_begin "$here/$(basename "$0")" "$@"
 
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
-shot="$scratch/shot.png"
-
-is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }
-is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }
-is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 is_pink() { [ "$1" -gt 235 ] && [ "$2" -ge 110 ] && [ "$2" -le 145 ] && [ "$3" -ge 110 ] && [ "$3" -le 145 ]; }
 is_dark_red() { [ "$1" -ge 165 ] && [ "$1" -le 190 ] && [ "$2" -lt 30 ] && [ "$3" -lt 30 ]; }
 # The health bar's end: dark red when full, pink before the player reports.

@@ -8,24 +8,16 @@
 # (tools/data/menu_layout.py): virtual units x 800 / 1024 in the 800 x 600
 # window.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 out="$scratch/console.txt"
-shot="$scratch/shot.png"
 xset r off 2>/dev/null || true
 
-is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }
 is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
 not_dialog() { ! is_dialog "$@"; }
 is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
 not_fill() { ! is_fill "$@"; }
-is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 
 # Presses F5 and waits for its line; prints the line.
 print_pos() {

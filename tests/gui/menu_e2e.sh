@@ -8,20 +8,12 @@
 #   "scenes/enemy_test.cfo", whose arena floor shows in the middle.
 #   Tarnhal: Play hides the menu and switches to "scenes/map.cfo".
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
-shot="$scratch/shot.png"
+e2e_begin "$here/$(basename "$0")" "$@"
 
 # Colour tests on "R G B".
 is_grey() { [ "$1" -ge 70 ] && [ "$1" -le 84 ] && [ "$2" -ge 70 ] && [ "$2" -le 84 ] && [ "$3" -ge 70 ] && [ "$3" -le 84 ]; }
-is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }           # dark blue picture
-is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }   # green picture
 # Once the menu is hidden: the level (or the grey clear colour), no menu picture.
 not_menu() { ! is_main "$@" && ! is_bootup "$@"; }
 is_credits() { [ "$1" -gt 60 ] && [ "$3" -gt 60 ] && [ "$2" -lt 50 ]; } # purple picture

@@ -6,19 +6,11 @@
 # calls and the root box; F2 shows the physics debug view. Click points as in
 # tests/gui/menu_e2e.sh.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 out="$bin/stdout.txt"
-shot="$scratch/shot.png"
 
-is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; } # the menu's green picture
-is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }         # the boot-up window
 # The night sky: dark but not black, tinted (not the grey clear colour), and
 # darker than the fog's beige.
 is_sky() {

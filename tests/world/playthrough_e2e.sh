@@ -8,24 +8,15 @@
 # scratch folder for a person to look at. Click points as in
 # tests/gui/hud_e2e.sh.
 set -uo pipefail
-stage=$1
-scratch=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../core/game_lib.sh"
-on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
-
-stage_copy "$stage" "$scratch"
-bin="$scratch/bin"
+e2e_begin "$here/$(basename "$0")" "$@"
 out="$bin/stdout.txt"
-shot="$scratch/shot.png"
 xset r off 2>/dev/null || true
 
-is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }
-is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; }
 is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
 not_fill() { ! is_fill "$@"; }
 is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
-is_green() { [ "$1" -lt 30 ] && [ "$2" -ge 165 ] && [ "$2" -le 190 ] && [ "$3" -lt 30 ]; }
 is_red() { [ "$1" -ge 165 ] && [ "$2" -lt 30 ] && [ "$3" -lt 30 ]; }
 
 # Saves the window as NAME.png and checks it is a plausible picture: many

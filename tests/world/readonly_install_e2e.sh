@@ -35,8 +35,6 @@ fi
 (cd "$bin" && exec "${as_player[@]}" ./Tarnhal >"$out" 2>&1) &
 GAME_PID=$!
 
-is_main() { [ "$2" -gt 70 ] && [ "$2" -gt $(($3 + 20)) ]; } # the menu's green picture
-is_bootup() { [ "$3" -gt 90 ] && [ "$1" -lt 50 ]; }         # the boot-up window
 # The town's cobbles, plaster and roofs: warm colours.
 is_level() { [ "$1" -gt 40 ] && [ "$1" -gt $(($3 + 20)) ]; }
 
