@@ -137,20 +137,39 @@ void BM_Enumerate(benchmark::State& state)
     state.SetLabel(folder + (kind == 1 ? " with types" : kind == 2 ? " listing" : ""));
 }
 
+// The window, the menu and its open dialog for one benchmark.
+struct DialogRun
+{
+    Window* window = nullptr;
+    std::unique_ptr<SceneManager> manager;
+    GUIFileWindow* dialog = nullptr;
+};
+
+// False, with the benchmark skipped, when the window or the dialog is missing.
+bool StartDialog(benchmark::State& state, DialogRun& run)
+{
+    run.window = OpenOnce();
+    if (run.window == nullptr) {
+        state.SkipWithError("no window");
+        return false;
+    }
+    run.manager = LoadMenu(run.window);
+    run.dialog = run.manager ? Dialog(run.manager.get()) : nullptr;
+    if (run.dialog == nullptr || run.dialog->GetFileList() == nullptr) {
+        state.SkipWithError("no dialog");
+        return false;
+    }
+    return true;
+}
+
 // Entering the folder and going back up: two listings, the root's small.
 void BM_ListFolder(benchmark::State& state)
 {
-    Window* window = OpenOnce();
-    if (window == nullptr) {
-        state.SkipWithError("no window");
+    DialogRun run;
+    if (!StartDialog(state, run))
         return;
-    }
-    std::unique_ptr<SceneManager> manager = LoadMenu(window);
-    GUIFileWindow* dialog = manager ? Dialog(manager.get()) : nullptr;
-    if (dialog == nullptr || dialog->GetFileList() == nullptr) {
-        state.SkipWithError("no dialog");
-        return;
-    }
+    SceneManager* manager = run.manager.get();
+    GUIFileWindow* dialog = run.dialog;
     const std::string folder = state.range(0) == 0 ? "files/" : "folders/";
     for (auto _ : state) {
         Choose(dialog, folder);
@@ -159,35 +178,29 @@ void BM_ListFolder(benchmark::State& state)
         Choose(dialog, "../");
     }
     state.SetLabel(folder);
-    manager->DestroyScene(0, manager.get());
+    manager->DestroyScene(0, manager);
 }
 
 // Whole menu frames with the dialog showing the folder, its list scrolled to
 // the middle and the pointer over it.
 void BM_MenuFrame(benchmark::State& state)
 {
-    Window* window = OpenOnce();
-    if (window == nullptr) {
-        state.SkipWithError("no window");
+    DialogRun run;
+    if (!StartDialog(state, run))
         return;
-    }
-    std::unique_ptr<SceneManager> manager = LoadMenu(window);
-    GUIFileWindow* dialog = manager ? Dialog(manager.get()) : nullptr;
-    if (dialog == nullptr || dialog->GetFileList() == nullptr) {
-        state.SkipWithError("no dialog");
-        return;
-    }
+    SceneManager* manager = run.manager.get();
+    GUIFileWindow* dialog = run.dialog;
     Choose(dialog, state.range(0) == 0 ? "files/" : "folders/");
     GUIList* list = dialog->GetFileList();
     list->SetScroll(list->GetMaxScroll() / 2);
     for (auto _ : state) {
-        RunFrame(manager.get(), window);
+        RunFrame(manager, run.window);
         glFinish();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(state.range(0) == 0 ? "files/" : "folders/");
-    manager->DestroyScene(0, manager.get());
+    manager->DestroyScene(0, manager);
 }
 
 } // namespace
