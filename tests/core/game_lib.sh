@@ -257,3 +257,19 @@ click_row() {
   }
   wait_for "$E2E_DEADLINE" title_changed || fail "the dialog's title did not answer a click on row $1"
 }
+
+# The scene dialog's colours: its blue window and everything else.
+is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
+not_dialog() { ! is_dialog "$@"; }
+
+# From the main window of the TarnhalD in BIN: Editor, Load scene, then the
+# "scenes/" row, so that the dialog lists the scene files.
+open_scenes_folder() {
+  local bin=$1 scenes
+  click 228 331 # open_editor_button
+  click 501 511 # load_scene_button
+  expect_pixel 415 237 is_dialog "Load scene: the dialog"
+  scenes=$(row_of "$bin/data" scenes/)
+  [ -n "$scenes" ] || fail "no scenes/ row"
+  click_row "$scenes"
+}

@@ -19,8 +19,6 @@ is_health() { is_dark_red "$@" || is_pink "$@"; }
 not_health() { ! is_health "$@"; }
 is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
 is_border() { [ "$1" -gt 200 ] && [ "$2" -ge 170 ] && [ "$2" -le 235 ] && [ "$3" -ge 110 ] && [ "$3" -le 185 ]; }
-is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
-not_dialog() { ! is_dialog "$@"; }
 
 # The briefing window: its brown fill and its light top border (pixel rows
 # 66..70); SHOWN is 1 or 0. Fails naming WHAT after the deadline.
@@ -88,12 +86,7 @@ window=$(wait_window)
 expect_pixel 594 390 is_bootup "debug: the boot-up window"
 click 400 378
 expect_pixel 109 453 is_main "debug: the main window"
-click 228 331 # open_editor_button
-click 501 511 # load_scene_button
-expect_pixel 415 237 is_dialog "Load scene: the dialog"
-scenes=$(row_of "$bin/data" scenes/)
-[ -n "$scenes" ] || fail "no scenes/ row"
-click_row "$scenes"
+open_scenes_folder "$bin"
 map=$(row_of "$bin/data/scenes" map.cfo)
 click_row "$map"
 click 501 347 # open_file_button

@@ -14,8 +14,6 @@ e2e_begin "$here/$(basename "$0")" "$@"
 out="$scratch/console.txt"
 xset r off 2>/dev/null || true
 
-is_dialog() { [ "$3" -gt $(($1 + 30)) ] && [ "$1" -lt 40 ]; }
-not_dialog() { ! is_dialog "$@"; }
 is_fill() { [ "$1" -ge 75 ] && [ "$1" -le 120 ] && [ "$2" -ge 45 ] && [ "$2" -le 85 ] && [ "$3" -le 45 ]; }
 not_fill() { ! is_fill "$@"; }
 
@@ -32,12 +30,7 @@ window=$(wait_window)
 [ -n "$window" ] || { cat "$out"; fail "no TarnhalD window"; }
 click 400 378 # continue_button
 expect_pixel 109 453 is_main "Continue: the main window"
-click 228 331 # open_editor_button
-click 501 511 # load_scene_button
-expect_pixel 415 237 is_dialog "Load scene: the dialog"
-scenes=$(row_of "$bin/data" scenes/)
-[ -n "$scenes" ] || fail "no scenes/ row"
-click_row "$scenes"
+open_scenes_folder "$bin"
 level=$(row_of "$bin/data/scenes" enemy_test.cfo)
 [ -n "$level" ] || fail "no enemy_test.cfo row"
 click_row "$level"
