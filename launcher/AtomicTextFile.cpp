@@ -1,12 +1,15 @@
 #include "AtomicTextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,32 @@ bool IsTemporaryName(const std::string& name, const std::string& fileName)
             return false;
     }
     return true;
+}
+
+// 0 when the user may write the existing file at `path`, else the reason's
+// error code. The superuser passes every write check of the system, so for it
+// the permission bits of the class that applies (owner, group, others)
+// decide: a file made read-only to keep its settings stays as it is.
+int WriteRefusal(const std::string& path, const struct stat& info)
+{
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    const uid_t user = geteuid();
+    if (user != 0)
+        return 0;
+    mode_t bit = S_IWOTH;
+    if (info.st_uid == user) {
+        bit = S_IWUSR;
+    } else if (info.st_gid == getegid()) {
+        bit = S_IWGRP;
+    } else {
+        std::vector<gid_t> groups(std::max(getgroups(0, nullptr), 0));
+        const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+        groups.resize(std::max(count, 0));
+        if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
+            bit = S_IWGRP;
+    }
+    return (info.st_mode & bit) != 0 ? 0 : EACCES;
 }
 
 }
@@ -61,6 +90,15 @@ static std::string ResolvedTarget(const std::string& path)
 bool AtomicTextFile::Write(const std::string& text, std::string* error) const
 {
     const std::string target = ResolvedTarget(mPath);
+    // The rename would replace a file that the user may not write.
+    struct stat old;
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists) {
+        const int refusal = WriteRefusal(target, old);
+        if (refusal != 0)
+            return Fail("", refusal, error);
+    }
+
     std::string temporary = target + kTemporaryInfix + std::string(kUniqueLength, 'X');
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
@@ -68,8 +106,7 @@ bool AtomicTextFile::Write(const std::string& text, std::string* error) const
 
     // mkstemp makes the file private; the replacement keeps the old file's
     // permissions, or gets the usual ones for a new file.
-    struct stat old;
-    mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    mode_t mode = exists ? (old.st_mode & 07777) : 0644;
     if (fchmod(descriptor, mode) != 0) {
         int code = errno;
         close(descriptor);

@@ -61,6 +61,34 @@ TEST(AtomicTextFile, SavingThroughALinkReplacesTheLinkedFile)
     EXPECT_EQ(FileCount(folder), 2);
 }
 
+TEST(AtomicTextFile, FileTheOwnerMayNotWriteIsNotReplaced)
+{
+    // The test's user owns the file, so the owner's bits decide, for the
+    // superuser too; the folder stays writable.
+    struct Case
+    {
+        mode_t mode;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {0444, false}, {0464, false}, {0446, false}, {0400, false},
+        {0644, true},  {0600, true},  {0200, true},
+    };
+    for (const Case& c : cases) {
+        std::string folder = ScratchFolder();
+        std::string path = folder + "/conf.cfo";
+        ASSERT_TRUE(WriteFile(path, "old=1;\n"));
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+
+        std::string error;
+        EXPECT_EQ(AtomicTextFile(path).Write("new=2;\n", &error), c.replaced) << std::oct << c.mode;
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(ReadFile(path), c.replaced ? "new=2;\n" : "old=1;\n") << std::oct << c.mode;
+        EXPECT_EQ(error, c.replaced ? "" : "Could not save '" + path + "': Permission denied");
+        EXPECT_EQ(FileCount(folder), 1) << "no temporary file stays behind";
+    }
+}
+
 TEST(AtomicTextFile, CreatesAMissingFile)
 {
     std::string folder = ScratchFolder();

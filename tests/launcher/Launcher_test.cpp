@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -315,6 +316,26 @@ TEST(Launcher, FailedSaveIsShownAndTheGameNotStarted)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].rfind("Could not save '" + fixture.path + "': ", 0), 0u)
         << ui.messages[0];
+}
+
+TEST(Launcher, ReadOnlyFileIsNotReplacedAndTheGameNotStarted)
+{
+    // Made read-only to keep its settings; its folder stays writable.
+    Fixture fixture(kConfiguration);
+    ASSERT_EQ(chmod(fixture.path.c_str(), 0444), 0);
+    ScriptedUi ui([](MainDialogModel& main, LauncherSettings&, KeyBindingTable&) {
+        main.SetFullscreenChecked(true);
+        main.Play();
+    });
+    FakeStarter starter;
+    EXPECT_EQ(fixture.Run(ui, starter), 1);
+    EXPECT_EQ(ReadFile(fixture.path), kConfiguration);
+    struct stat info;
+    ASSERT_EQ(stat(fixture.path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_TRUE(starter.starts.empty());
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Could not save '" + fixture.path +
+                                                     "': Permission denied"}));
 }
 
 TEST(Launcher, FailedStartIsShown)
