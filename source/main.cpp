@@ -34,13 +34,19 @@ void RemoveIfEmpty(const char* fileName)
 
 // Sends the stream's descriptor to a new file of that name. False, leaving
 // the stream where it was (the terminal), when the file cannot be made, as
-// in a folder the player may not write.
+// in a folder the player may not write, or when the name is taken by anything
+// but a regular file: a link is not followed (its target stays as it was) and
+// a FIFO is not waited on (the start would hang until a reader came).
 bool RedirectTo(const char* fileName, std::FILE* stream)
 {
-    const int fd = open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = open(fileName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const bool moved = dup2(fd, fileno(stream)) >= 0;
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    const bool usable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
+                        ftruncate(fd, 0) == 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    const bool moved = usable && dup2(fd, fileno(stream)) >= 0;
     close(fd);
     return moved;
 }
