@@ -14,11 +14,16 @@ on_own_screen "$here/$(basename "$0")" "$stage" "$scratch"
 install=$(mktemp -d /tmp/tarnhal-readonly.XXXXXX)
 trap 'chmod -R u+w "$install" 2>/dev/null; rm -rf "$install"' EXIT
 cp -r "$stage/." "$install/"
+# Without the output files that earlier runs of the staged game left there.
+rm -f "$install/bin/stdout.txt" "$install/bin/stderr.txt"
 chmod -R a+rX,a-w "$install"
 bin="$install/bin"
 mkdir -p "$scratch"
 out="$scratch/console.txt"
 shot="$scratch/shot.png"
+# Made before the start: whatever the game writes into its folder is newer.
+marker="$scratch/started"
+touch "$marker"
 
 as_player=()
 if [ "$(id -u)" = 0 ]; then
@@ -51,7 +56,8 @@ wait_exit
 [ "$EXIT_STATUS" = 0 ] || { tail -n 40 "$out"; fail "F4 gave status $EXIT_STATUS"; }
 
 [ ! -e "$bin/stdout.txt" ] || fail "stdout.txt was made in the read-only folder"
-[ -z "$(find "$install" -newer "$out" -print -quit)" ] || fail "the game wrote into its folder"
+written=$(find "$install" -newer "$marker" -print -quit)
+[ -z "$written" ] || fail "the game wrote into its folder: $written"
 grep -q "^vertex array 0 [1-9][0-9]*\$" "$out" || { tail -n 40 "$out"; fail "the town's tree did not load"; }
 for bad in "Build ABT" "Could not load resource" "failed to open"; do
   ! grep -q "$bad" "$out" || { grep "$bad" "$out"; fail "a line with '$bad'"; }
