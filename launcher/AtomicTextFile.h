@@ -14,7 +14,8 @@ public:
     explicit AtomicTextFile(const std::string& path);
 
     // Writes `text` as the file's whole content. Returns false with a one-line
-    // reason in `error` (may be null) when the file could not be replaced.
+    // reason in `error` (may be null) when the file could not be replaced;
+    // an existing file that the user may not write is never replaced.
     bool Write(const std::string& text, std::string* error) const;
 
     // Removes the temporary files of this file that a process killed while
