@@ -1,6 +1,5 @@
 #include "AtomicTextFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +8,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -37,28 +35,15 @@ bool IsTemporaryName(const std::string& name, const std::string& fileName)
 
 // 0 when the user may write the existing file at `path`, else the reason's
 // error code. The superuser passes every write check of the system, so for it
-// the permission bits of the class that applies (owner, group, others)
-// decide: a file made read-only to keep its settings stays as it is.
+// the owner's write bit decides: a file made read-only to keep its settings
+// stays as it is, whoever owns it.
 int WriteRefusal(const std::string& path, const struct stat& info)
 {
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return errno;
-    const uid_t user = geteuid();
-    if (user != 0)
+    if (geteuid() != 0)
         return 0;
-    mode_t bit = S_IWOTH;
-    if (info.st_uid == user) {
-        bit = S_IWUSR;
-    } else if (info.st_gid == getegid()) {
-        bit = S_IWGRP;
-    } else {
-        std::vector<gid_t> groups(std::max(getgroups(0, nullptr), 0));
-        const int count = getgroups(static_cast<int>(groups.size()), groups.data());
-        groups.resize(std::max(count, 0));
-        if (std::find(groups.begin(), groups.end(), info.st_gid) != groups.end())
-            bit = S_IWGRP;
-    }
-    return (info.st_mode & bit) != 0 ? 0 : EACCES;
+    return (info.st_mode & S_IWUSR) != 0 ? 0 : EACCES;
 }
 
 }
