@@ -1,16 +1,20 @@
 // Feeds arbitrary text to the ABT reader through the CFO parser, builds the
 // tree from what it accepts and walks it from a few camera positions: no
 // record from the file may lead outside the vertex, material or node lists,
-// and no tree may be deep enough to exhaust the stack. Where the one-pass
-// reader takes the text, it must read exactly what the document gives.
+// no tree may be deep enough to exhaust the stack, no chunks may copy more
+// vertices than the file holds, and no number kept may be infinite or NaN.
+// Where the one-pass reader takes the text, it must read exactly what the
+// document gives.
 #include "core/CfoDocument.h"
 #include "render/Frustum.h"
 #include "world/ABTFormat.h"
 #include "world/ABTTree.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -29,6 +33,14 @@ Frustum CameraAt(float x, float y, float z)
     Frustum camera;
     camera.UpdateFromMatrices(projection, modelview);
     return camera;
+}
+
+bool Finite(std::initializer_list<KVector3> vectors)
+{
+    for (const KVector3& v : vectors)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return false;
+    return true;
 }
 
 template <typename T>
@@ -52,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ABTFileData file;
     if (parsed)
         ABTFormat::Read(document, file);
-    if (fast && !(SameBytes(laidOut.vertices, file.vertices) &&
-                  laidOut.materials == file.materials && SameBytes(laidOut.nodes, file.nodes) &&
-                  SameBytes(laidOut.chunks, file.chunks) &&
-                  laidOut.shortRecords == file.shortRecords))
+    if (fast &&
+        !(SameBytes(laidOut.vertices, file.vertices) && laidOut.materials == file.materials &&
+          SameBytes(laidOut.nodes, file.nodes) && SameBytes(laidOut.chunks, file.chunks) &&
+          laidOut.shortRecords == file.shortRecords &&
+          laidOut.invalidRecords == file.invalidRecords))
         __builtin_trap();
     if (!parsed)
         return 0;
@@ -63,9 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A small limit exercises the grouping into several buffers.
     tree.Assemble(file, "fuzz.abt", 96);
     float sum = 0.0f;
-    for (const ABTVertexBuffer& buffer : tree.GetVertexBuffers())
+    std::size_t copied = 0;
+    for (const ABTVertexBuffer& buffer : tree.GetVertexBuffers()) {
+        copied += buffer.vertices.size();
         for (std::uint16_t index : buffer.indices)
             sum += buffer.vertices.at(index).position.x;
+    }
+    // The buffers never hold more than the file's vertices, each finite.
+    if (copied > tree.GetVertexCount())
+        __builtin_trap();
+    for (const ABTVertex& v : tree.GetVertices())
+        if (!Finite({v.position, v.normal, v.colour}) || !std::isfinite(v.texCoord.x) ||
+            !std::isfinite(v.texCoord.y))
+            __builtin_trap();
+    for (const ABTNode& node : tree.GetNodes())
+        if (!Finite({node.box.GetMinimum(), node.box.GetMaximum()}))
+            __builtin_trap();
     // Without a GL context this only readies the visible-chunk lists.
     tree.BuildVertexBuffers();
     if (!tree.GetNodes().empty())

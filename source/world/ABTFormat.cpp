@@ -322,13 +322,26 @@ void AddVertex(const float (&f)[11], ABTFileData& data)
     data.vertices.push_back(v);
 }
 
-// One record's text (after the CFO pass) into the data; short records are
-// counted, not kept.
+bool AllFinite(const float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
+// One record's text (after the CFO pass) into the data; short records and
+// those with a number that is not finite are counted, not kept. Only this
+// path can meet one: the plain decimals of ReadPlainVertex are all below 1e15.
 void AddVertex(std::string_view text, ABTFileData& data)
 {
     float f[11] = {};
     if (ScanFloats(text, f, 11) < 11) {
         ++data.shortRecords;
+        return;
+    }
+    if (!AllFinite(f, 11)) {
+        ++data.invalidRecords;
         return;
     }
     AddVertex(f, data);
@@ -351,6 +364,14 @@ void AddNode(std::string_view text, ABTFileData& data)
     node.parent = parent;
     node.size = KVector3(f[0], f[1], f[2]);
     node.centre = KVector3(f[3], f[4], f[5]);
+    // The box's corners too: finite halves can still add up past a float.
+    const KVector3 low = node.centre - node.size * 0.5f;
+    const KVector3 high = node.centre + node.size * 0.5f;
+    const float corners[6] = {low.x, low.y, low.z, high.x, high.y, high.z};
+    if (!AllFinite(f, 6) || !AllFinite(corners, 6)) {
+        ++data.invalidRecords;
+        return;
+    }
     data.nodes.push_back(node);
 }
 
@@ -583,6 +604,7 @@ bool ReadLaidOut(std::string_view file, ABTFileData& out, void (*onSection)(cons
     out.nodes.insert(out.nodes.end(), data.nodes.begin(), data.nodes.end());
     out.chunks.insert(out.chunks.end(), data.chunks.begin(), data.chunks.end());
     out.shortRecords += data.shortRecords;
+    out.invalidRecords += data.invalidRecords;
     return true;
 }
 

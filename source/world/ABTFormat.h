@@ -50,6 +50,9 @@ struct ABTFileData
     // Records of "verts", "nodes" and "chunks" with fewer numbers than their
     // format asks for; they are not in the lists above.
     std::size_t shortRecords = 0;
+    // Vertex and node records with a number that is not finite (nan, inf, or
+    // past a float's range), or a node whose box is not; not kept either.
+    std::size_t invalidRecords = 0;
 };
 
 // The ABT text format, one definition for the writer and the reader. The file
@@ -89,7 +92,8 @@ void AppendInt(std::string& out, long value);
 // Reads the four sections of a parsed document into `data` (appending),
 // each section in its own order whatever the file's, the first section of a
 // name only. A record without content is skipped, except in "mat", where it
-// keeps its slot as an empty name. Short records are counted, not kept.
+// keeps its slot as an empty name. Short records and records with a number
+// that is not finite are counted, not kept.
 void Read(const CfoNode& document, ABTFileData& data);
 // One section's records (the section node itself), appended to `data`.
 void ReadVerts(const CfoNode& section, ABTFileData& data);

@@ -70,18 +70,20 @@ void ReadDocument(const CfoDocument& document, ABTFileData& data, bool screens)
 
 // Reads the file's records: the writer's layout straight from the mapped
 // text, anything else through a CFO document, which also reports a missing,
-// empty or unparsable file.
-void ReadFile(const std::string& fileName, ABTFileData& data, bool screens)
+// empty or unparsable file. False when it did so.
+bool ReadFile(const std::string& fileName, ABTFileData& data, bool screens)
 {
     {
         MappedFile file;
         if (file.Open(fileName) &&
             ABTFormat::ReadLaidOut(file.View(), data, screens ? &ShowSectionScreen : nullptr))
-            return;
+            return true;
     }
     CfoDocument document;
-    if (document.Load(fileName))
-        ReadDocument(document, data, screens);
+    if (!document.Load(fileName))
+        return false;
+    ReadDocument(document, data, screens);
+    return true;
 }
 
 } // namespace
@@ -89,16 +91,21 @@ void ReadFile(const std::string& fileName, ABTFileData& data, bool screens)
 void ABTTree::Load(const std::string& fileName)
 {
     ABTFileData data;
-    ReadFile(fileName, data, true);
+    const bool read = ReadFile(fileName, data, true);
     ShowLoadingScreen("Updating child indexes...", true);
-    Assemble(std::move(data), fileName, BufferLimit());
+    if (read)
+        Assemble(std::move(data), fileName, BufferLimit());
+    else
+        Clear(); // the file's line is out already
 }
 
 void ABTTree::LoadPlain(const std::string& fileName)
 {
     ABTFileData data;
-    ReadFile(fileName, data, false);
-    Assemble(std::move(data), fileName, 0);
+    if (ReadFile(fileName, data, false))
+        Assemble(std::move(data), fileName, 0);
+    else
+        Clear();
 }
 
 void ABTTree::Assemble(const ABTFileData& data, const std::string& fileName,
@@ -108,17 +115,25 @@ void ABTTree::Assemble(const ABTFileData& data, const std::string& fileName,
     Assemble(std::move(copy), fileName, bufferLimit);
 }
 
-void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned int bufferLimit)
+void ABTTree::Clear()
 {
     DeleteGLObjects();
     mRoot = 0;
-    mVertices = std::move(data.vertices);
-    mVertexCount = static_cast<unsigned int>(mVertices.size());
-    mMaterialNames = std::move(data.materials);
+    mVertices.clear();
+    mVertexCount = 0;
+    mMaterialNames.clear();
     mNodes.clear();
     mVertexBuffers.clear();
     mVisible.clear();
     mDisplayLists.clear();
+}
+
+void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned int bufferLimit)
+{
+    Clear();
+    mVertices = std::move(data.vertices);
+    mVertexCount = static_cast<unsigned int>(mVertices.size());
+    mMaterialNames = std::move(data.materials);
 
     std::size_t badNodes = 0;
     std::size_t badChunks = 0;
@@ -143,17 +158,31 @@ void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned
     if (!CheckDepth(fileName))
         return;
 
+    // Only chunks under the root are ever drawn; parents precede children.
+    std::vector<bool> underRoot(mNodes.size(), false);
+    for (std::int32_t i = 0; i < nodeCount; ++i) {
+        const std::int32_t parent = mNodes[i].parent;
+        underRoot[i] = parent < 0 ? i == mRoot : parent != i && underRoot[parent];
+    }
+    std::vector<const ABTChunkRecord*> kept;
     for (const ABTChunkRecord& record : data.chunks) {
         const std::int64_t end = static_cast<std::int64_t>(record.first) + record.count;
-        const bool valid = record.node >= 0 && record.node < nodeCount &&
-                           mNodes[record.node].parent != record.node && record.material >= 0 &&
+        const bool valid = record.node >= 0 && record.node < nodeCount && underRoot[record.node] &&
+                           record.material >= 0 &&
                            static_cast<std::size_t>(record.material) < mMaterialNames.size() &&
                            record.first >= 0 && record.count > 0 && record.first % 3 == 0 &&
                            record.count % 3 == 0 && end <= static_cast<std::int64_t>(mVertexCount);
-        if (!valid) {
+        if (valid)
+            kept.push_back(&record);
+        else
             ++badChunks;
-            continue;
-        }
+    }
+    if (!CheckChunkRanges(kept, fileName))
+        return;
+
+    for (const ABTChunkRecord* keptRecord : kept) {
+        const ABTChunkRecord& record = *keptRecord;
+        const std::int64_t end = static_cast<std::int64_t>(record.first) + record.count;
         for (std::int32_t first = record.first; first < end; first += SplitRun) {
             ABTChunk chunk;
             chunk.first = first;
@@ -164,12 +193,49 @@ void ABTTree::Assemble(ABTFileData&& data, const std::string& fileName, unsigned
             mNodes[record.node].chunks.push_back(chunk);
         }
     }
-    if (data.shortRecords > 0 || badNodes > 0 || badChunks > 0)
-        std::cout << "ABTTree: '" << fileName << "': dropped " << data.shortRecords
-                  << " short records and " << badChunks << " invalid chunks; " << badNodes
-                  << " nodes with a bad parent detached" << std::endl;
+    // One line for all that went wrong, and for a world left with nothing to draw.
+    std::string problems;
+    if (data.shortRecords > 0 || data.invalidRecords > 0 || badNodes > 0 || badChunks > 0)
+        problems = "dropped " + std::to_string(data.shortRecords) + " short records, " +
+                   std::to_string(data.invalidRecords) + " invalid records and " +
+                   std::to_string(badChunks) + " invalid chunks; " + std::to_string(badNodes) +
+                   " nodes with a bad parent detached";
+    const char* empty = nodeCount == 0 ? "no nodes" : kept.empty() ? "no valid chunks" : nullptr;
+    if (empty != nullptr)
+        problems += (problems.empty() ? "" : "; ") + std::string(empty) + ", the world is empty";
+    if (!problems.empty())
+        std::cout << "ABTTree: '" << fileName << "': " << problems << std::endl;
 
     GroupIntoBuffers(std::min(bufferLimit, MaxBufferVertices), true);
+}
+
+bool ABTTree::CheckChunkRanges(const std::vector<const ABTChunkRecord*>& chunks,
+                               const std::string& fileName)
+{
+    // Each chunk lies inside the vertex list, but many naming the same
+    // vertices would make the buffers copy them without bound.
+    std::uint64_t total = 0;
+    for (const ABTChunkRecord* chunk : chunks)
+        total += static_cast<std::uint64_t>(chunk->count);
+    std::string fault;
+    if (total > mVertexCount) {
+        fault = "its chunks name " + std::to_string(total) + " vertices, more than its " +
+                std::to_string(mVertexCount);
+    } else {
+        std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+        ranges.reserve(chunks.size());
+        for (const ABTChunkRecord* chunk : chunks)
+            ranges.emplace_back(chunk->first, std::int64_t(chunk->first) + chunk->count);
+        std::sort(ranges.begin(), ranges.end());
+        for (std::size_t i = 1; i < ranges.size() && fault.empty(); ++i)
+            if (ranges[i].first < ranges[i - 1].second)
+                fault = "its chunks overlap at vertex " + std::to_string(ranges[i].first);
+    }
+    if (fault.empty())
+        return true;
+    std::cout << "ABTTree: '" << fileName << "' refused: " << fault << std::endl;
+    Clear();
+    return false;
 }
 
 bool ABTTree::CheckDepth(const std::string& fileName)

@@ -48,9 +48,11 @@ public:
     void LoadPlain(const std::string& fileName);
     // Builds nodes, chunks, vertex buffers of at most `bufferLimit` vertices
     // (capped at 65,536) and child lists from the read records, dropping what
-    // does not fit together with one line naming `fileName`. A tree deeper
-    // than the builder's depth cap is refused whole, with one line. Replaces what
-    // the tree held; GL objects already made are not touched.
+    // does not fit together with one line naming `fileName`; the same line
+    // says so when no node or no chunk under the root is left. A tree deeper
+    // than the builder's depth cap, or whose chunks overlap, is refused
+    // whole, with one line. Replaces what the tree held; GL objects already
+    // made are not touched.
     void Assemble(const ABTFileData& data, const std::string& fileName, unsigned int bufferLimit);
     // The same, taking over the vertices and material names instead of copying them.
     void Assemble(ABTFileData&& data, const std::string& fileName, unsigned int bufferLimit);
@@ -151,6 +153,12 @@ private:
     // False, emptying the tree with one line naming the file, when a node
     // lies deeper than the builder ever puts one.
     bool CheckDepth(const std::string& fileName);
+    // False, emptying the tree with one line naming the file, when the
+    // chunks overlap or together name more vertices than the file holds.
+    bool CheckChunkRanges(const std::vector<const ABTChunkRecord*>& chunks,
+                          const std::string& fileName);
+    // Empties the tree and deletes its GL objects.
+    void Clear();
 
     int mRoot;
     std::vector<std::string> mMaterialNames;

@@ -437,7 +437,8 @@ std::string Describe(const ABTFileData& data)
     for (const ABTChunkRecord& c : data.chunks)
         text += "c" + std::to_string(c.node) + "," + std::to_string(c.material) + "," +
                 std::to_string(c.first) + "," + std::to_string(c.count);
-    return text + "s" + std::to_string(data.shortRecords);
+    return text + "s" + std::to_string(data.shortRecords) + "i" +
+           std::to_string(data.invalidRecords);
 }
 
 } // namespace
@@ -514,4 +515,54 @@ TEST(ABTFormat, TheLaidOutReaderReadsWhatTheDocumentReads)
             ABTFormat::Read(document, full);
         EXPECT_EQ(Describe(fast), Describe(full));
     }
+}
+
+// A vertex or node record with a number that is not finite, or a node whose
+// box is not, is counted and left out by both readers; the plain numbers of
+// the writer's layout stay.
+TEST(ABTFormat, RecordsWithNumbersThatAreNotFiniteAreDropped)
+{
+    const struct
+    {
+        const char* record;
+        bool kept;
+    } verts[] = {
+        {"1.000000,2.000000,3.000000, 0.000000,0.000000,1.000000, 0.5,0.5, 1,1,1", true},
+        {"999999999999999,2,3,4,5,6,7,8,9,10,11", true},
+        {"nan,2,3,4,5,6,7,8,9,10,11", false},
+        {"1,2,3,4,5,6,7,8,9,10,-nan", false},
+        {"1,inf,3,4,5,6,7,8,9,10,11", false},
+        {"1,2,3,-infinity,5,6,7,8,9,10,11", false},
+        {"1,2,3,4,5,6,1e39,8,9,10,11", false},
+        {"1,2,3,4,5,6,7,8,9,10,340282356779733661637539395458142568448", false},
+        {"1,2,3,4,5,6,7,8,9,10,0x1p200", false},
+        {"1,2,3,4,5,6,7,8,9,10,3.4e38", true},
+    };
+    const struct
+    {
+        const char* record;
+        bool kept;
+    } nodes[] = {
+        {"-1,10.000000,4.000000,8.000000,0.000000,2.000000,0.000000", true},
+        {"-1,nan,4,8,0,2,0", false},
+        {"-1,10,4,8,0,2,inf", false},
+        {"0,10,4,8,0,1e39,0", false},
+        {"0,3e38,4,8,3e38,2,0", false}, // the box's maximum overflows
+        {"0,4e38,4,8,0,2,0", false},
+        {"0,3e38,4,8,0,2,0", true},
+    };
+    for (const auto& v : verts)
+        for (const auto& n : nodes) {
+            const std::string text =
+                std::string("verts={\n\t{") + v.record + "}\n}\nnodes={\n\t{" + n.record + "}\n}\n";
+            SCOPED_TRACE(text);
+            ABTFileData fast;
+            ASSERT_TRUE(ABTFormat::ReadLaidOut(text, fast, nullptr));
+            const ABTFileData full = ReadText(text);
+            EXPECT_EQ(Describe(fast), Describe(full));
+            EXPECT_EQ(full.vertices.size(), v.kept ? 1u : 0u);
+            EXPECT_EQ(full.nodes.size(), n.kept ? 1u : 0u);
+            EXPECT_EQ(full.invalidRecords, (v.kept ? 0u : 1u) + (n.kept ? 0u : 1u));
+            EXPECT_EQ(full.shortRecords, 0u);
+        }
 }

@@ -137,8 +137,8 @@ TEST(ABTTree, InvalidChunksAndParentsAreDropped)
         for (const ABTNode& node : tree.GetNodes())
             chunks += node.chunks.size();
         EXPECT_EQ(chunks, c.kept ? 1u : 0u) << c.chunk.first << " " << c.chunk.count;
-        EXPECT_EQ(out.find("'levels/test.abt': dropped 0 short records and 1 invalid chunks") !=
-                      std::string::npos,
+        EXPECT_EQ(out.find("'levels/test.abt': dropped 0 short records, 0 invalid records and "
+                           "1 invalid chunks") != std::string::npos,
                   !c.kept)
             << out;
     }
@@ -236,5 +236,141 @@ TEST(ABTTree, TreesDeeperThanTheBuildersCapAreRefused)
             EXPECT_EQ(out, "ABTTree: 'levels/test.abt' refused: its tree is deeper than 32 "
                            "levels\n");
         }
+    }
+}
+
+// Chunks that each lie inside the vertex list but together name some vertices
+// more than once would have the buffers copy them without bound: the tree is
+// refused whole, with one line, before anything is copied.
+TEST(ABTTree, OverlappingChunksAreRefused)
+{
+    const struct
+    {
+        std::vector<ABTChunkRecord> chunks;
+        const char* output;
+    } cases[] = {
+        {std::vector<ABTChunkRecord>(1000, ABTChunkRecord{1, 0, 0, 12}),
+         "ABTTree: 'levels/test.abt' refused: its chunks name 12000 vertices, more than its 12\n"},
+        {{{1, 0, 0, 6}, {2, 0, 3, 3}},
+         "ABTTree: 'levels/test.abt' refused: its chunks overlap at vertex 3\n"},
+        {{{2, 0, 6, 6}, {1, 1, 3, 6}},
+         "ABTTree: 'levels/test.abt' refused: its chunks overlap at vertex 6\n"},
+        {{{2, 0, 6, 6}, {1, 1, 0, 6}}, "vertex buffer: 0\nvertex array 0 12\n"},
+    };
+    for (const auto& c : cases) {
+        ABTFileData data = ThreeNodes(4);
+        data.chunks = c.chunks;
+        ABTTree tree;
+        EXPECT_EQ(AssembleOutput(tree, data, 65536), c.output);
+        const bool refused = std::string(c.output).find("refused") != std::string::npos;
+        EXPECT_EQ(tree.GetNodes().empty(), refused);
+        EXPECT_EQ(tree.GetVertexBuffers().empty(), refused);
+        EXPECT_EQ(tree.GetVertexCount(), refused ? 0u : 12u);
+    }
+}
+
+// A file of one triangle whose many chunks all name it, loaded as the game
+// loads it.
+TEST(ABTTree, AFileOfChunksNamingTheSameVerticesIsRefused)
+{
+    const std::string folder = abttest::MountScratch("overlap");
+    std::string text = "// Velmiran Adaptive Binary Tree\n// 2026-3-7 9:5:2\n\n"
+                       "verts={\n\t{0,0,0, 0,0,1, 0,0, 1,1,1}\n"
+                       "\t{1,0,0, 0,0,1, 1,0, 1,1,1}\n\t{0,1,0, 0,0,1, 0,1, 1,1,1}\n}\n"
+                       "mat={\n\t{\"t.dds\"}\n}\n"
+                       "nodes={\n\t{-1,1.0,1.0,0.0,0.5,0.5,0.0}\n}\nchunks={\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "\t{0,0,0,3}\n";
+    ASSERT_TRUE(abttest::WriteText(folder + "/same.abt", text + "}\n"));
+    ABTTree tree;
+    testing::internal::CaptureStdout();
+    tree.Load("same.abt");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ABTTree: 'same.abt' refused: its chunks name 9000 vertices, more than its 3\n");
+    EXPECT_TRUE(tree.GetNodes().empty());
+    EXPECT_TRUE(tree.GetVertexBuffers().empty());
+}
+
+// A damaged file never empties the world without a word: numbers that are
+// not finite drop their record, counted in the line, and a file that yields
+// no node or no chunk under the root says so in one line.
+TEST(ABTTree, DamagedFilesSayWhatIsLeft)
+{
+    const std::string folder = abttest::MountScratch("damaged");
+    const std::string title = "// Velmiran Adaptive Binary Tree\n// 2026-3-7 9:5:2\n\n";
+    const std::string verts = "verts={\n\t{0,0,0, 0,0,1, 0,0, 1,1,1}\n"
+                              "\t{1,0,0, 0,0,1, 1,0, 1,1,1}\n\t{0,1,0, 0,0,1, 0,1, 1,1,1}\n}\n";
+    const std::string mat = "mat={\n\t{\"t.dds\"}\n}\n";
+    const std::string root = "\t{-1,2.0,2.0,2.0,0.5,0.5,0.0}\n";
+    const std::string leaf = "\t{0,1.0,1.0,1.0,0.5,0.5,0.0}\n";
+    const std::string nodes = "nodes={\n" + root + leaf + "}\n";
+    const std::string chunks = "chunks={\n\t{1,0,0,3}\n}\n";
+    const std::string body = verts + mat + nodes + chunks;
+    std::string crOnly = title + body;
+    for (char& c : crOnly)
+        if (c == '\n')
+            c = '\r';
+    // The three vertices and more records after them.
+    const auto vertsAnd = [&](const std::string& records) {
+        return verts.substr(0, verts.size() - 2) + records + "}\n";
+    };
+    const std::string good = "vertex buffer: 0\nvertex array 0 3\n";
+    const std::string noNodes = ": no nodes, the world is empty\n";
+    const std::string noChunks = ": no valid chunks, the world is empty\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string output; // after "ABTTree: 'NAME.abt'"; empty: only the buffer lines
+    } cases[] = {
+        {"whole", title + body, ""},
+        {"title", "// Velmiran Adaptive Binary Tree\n", noNodes},
+        {"unterminated", title + "/* note\n" + body, noNodes},
+        {"comment_in_title", "// Velmiran /* Adaptive Binary Tree\n// 2026-3-7 9:5:2\n\n" + body,
+         noNodes},
+        {"cr_only", crOnly, noNodes},
+        {"blanks", " \n\t\n\n   ", noNodes},
+        {"nodes_without_equals", title + verts + mat + "nodes{\n" + root + leaf + "}\n" + chunks,
+         noNodes},
+        {"no_chunks", title + verts + mat + nodes, noChunks},
+        {"all_roots",
+         title + verts + mat + "nodes={\n" + root + root + root + "}\n" +
+             "chunks={\n\t{0,0,0,3}\n}\n",
+         ": dropped 0 short records, 0 invalid records and 1 invalid chunks; 0 nodes with a bad "
+         "parent detached; no valid chunks, the world is empty\n"},
+        {"nan_in_root",
+         title + verts + mat + "nodes={\n\t{-1,2.0,nan,2.0,0.5,0.5,0.0}\n" + leaf + "}\n" + chunks,
+         ": dropped 0 short records, 1 invalid records and 1 invalid chunks; 1 nodes with a bad "
+         "parent detached; no valid chunks, the world is empty\n"},
+        {"overflowing_box",
+         title + verts + mat + "nodes={\n" + root + "\t{0,3e38,1.0,1.0,3e38,0.5,0.0}\n}\n" + chunks,
+         ": dropped 0 short records, 1 invalid records and 1 invalid chunks; 0 nodes with a bad "
+         "parent detached; no valid chunks, the world is empty\n"},
+        {"inf_vertex", title + vertsAnd("\t{inf,0,0, 0,0,1, 0,0, 1,1,1}\n") + mat + nodes + chunks,
+         ": dropped 0 short records, 1 invalid records and 0 invalid chunks; 0 nodes with a bad "
+         "parent detached\n" +
+             good},
+        {"overflowing_vertex",
+         title + vertsAnd("\t{0,0,0, 0,0,1, 0,1e39, 1,1,1}\n\t{0,0,0, 0,0,-nan, 0,0, 1,1,1}\n") +
+             mat + nodes + chunks,
+         ": dropped 0 short records, 2 invalid records and 0 invalid chunks; 0 nodes with a bad "
+         "parent detached\n" +
+             good},
+        // A comment the one-pass reader leaves to the CFO document.
+        {"document_nan",
+         title + "/* note */" + vertsAnd("\t{nan,0,0, 0,0,1, 0,0, 1,1,1}\n") + mat + nodes + chunks,
+         ": dropped 0 short records, 1 invalid records and 0 invalid chunks; 0 nodes with a bad "
+         "parent detached\n" +
+             good},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + ".abt";
+        ASSERT_TRUE(abttest::WriteText(folder + "/" + name, c.text));
+        ABTTree tree;
+        testing::internal::CaptureStdout();
+        tree.Load(name);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.output.empty() ? good : "ABTTree: '" + name + "'" + c.output);
     }
 }
