@@ -6,6 +6,7 @@
 #include "core/VirtualFileSystem.h"
 #include "render/VideoStream.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,12 +17,14 @@
 
 namespace {
 
-// A scratch folder of this process on the virtual file system.
+// A scratch folder of this process on the virtual file system. It exists only
+// while an input is being opened, so no run, not even one that crashes while
+// decoding, leaves it behind.
 const std::string& ScratchFolder()
 {
     static const std::string folder = [] {
         const std::string path = "/tmp/tarnhal_fuzz_video_" + std::to_string(getpid());
-        std::system(("mkdir -p " + path).c_str());
+        mkdir(path.c_str(), 0700);
         VirtualFileSystem::AddToSearchPath(path);
         // Refused frames print a line each time.
         if (std::freopen("/dev/null", "w", stdout) == nullptr)
@@ -35,9 +38,14 @@ const std::string& ScratchFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* file = std::fopen((ScratchFolder() + "/clip.m1v").c_str(), "wb");
-    if (file == nullptr)
+    const std::string& folder = ScratchFolder();
+    const std::string clip = folder + "/clip.m1v";
+    mkdir(folder.c_str(), 0700);
+    std::FILE* file = std::fopen(clip.c_str(), "wb");
+    if (file == nullptr) {
+        rmdir(folder.c_str());
         return 0;
+    }
     if (size > 0)
         std::fwrite(data, 1, size, file);
     std::fclose(file);
@@ -48,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         VideoStream stream(&sink);
         const bool opened = stream.Open("clip.m1v", 3);
+        // The stream reads through the handle it opened.
+        unlink(clip.c_str());
+        rmdir(folder.c_str());
         if (opened) {
             // A fast game, then a slow one that forces rebuffering.
             float now = 0.0f;

@@ -168,7 +168,8 @@ private:
     void SwitchScene();
     // False, with one line naming the file, for a document that is no level:
     // it holds the game's settings, entities by the names of ones already
-    // loaded outside "game_scene" (the GUI layers), or no entity at all.
+    // loaded outside "game_scene" (the GUI layers), or no entity at all. What
+    // the files it requires at its top hold counts as its own.
     bool IsLevel(CfoNode* document, const std::string& fileName);
 
     ResourceHandle<TextureDDS> mCursorTexture;

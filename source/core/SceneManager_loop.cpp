@@ -1,12 +1,17 @@
 #include "core/SceneManager.h"
 
+#include <algorithm>
+#include <functional>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
 #include "core/CfoDocument.h"
 #include "core/EngineEvents.h"
 #include "core/EngineSettings.h"
+#include "core/VirtualFile.h"
 #include "gl/Window.h"
 #include "render/LoadingScreen.h"
 
@@ -176,26 +181,63 @@ bool SceneManager::IsLevel(CfoNode* document, const std::string& fileName)
         return false;
     };
 
+    // The file's requires are read as the parse will read them (same limits,
+    // loops skipped): what a file required at the top holds lands at the top
+    // too. Read quietly: the parse reports a file it cannot read.
+    std::vector<std::string> including(1, fileName);
+    int reads = 0;
     bool holdsEntities = false;
-    for (CfoNode* child = document->FirstChild(); child; child = child->NextSibling()) {
-        const std::string& type = child->GetName();
-        if (type == "SceneManager" || type == "Window") {
-            std::cout << "Skipping scene '" << fileName << "': it holds the game's settings"
-                      << std::endl;
-            return false;
+    std::function<bool(CfoNode*, bool)> check = [&](CfoNode* node, bool top) {
+        for (CfoNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+            const std::string& type = child->GetName();
+            if (top && (type == "SceneManager" || type == "Window")) {
+                std::cout << "Skipping scene '" << fileName << "': it holds the game's settings"
+                          << std::endl;
+                return false;
+            }
+            if (type == "require") {
+                const std::string& required = child->GetValue();
+                if (std::find(including.begin(), including.end(), required) != including.end() ||
+                    static_cast<int>(including.size()) >= MaxRequireDepth ||
+                    reads >= MaxRequireReads)
+                    continue;
+                ++reads;
+                std::string text;
+                CfoDocument included;
+                if (!VirtualFile::ReadWhole(required, text))
+                    continue;
+                // Unbalanced braces give no node; the parse says so, once.
+                std::string scopes = text;
+                included.Preprocess(scopes);
+                if (!included.CheckScopes(scopes))
+                    continue;
+                // A failed parse keeps the nodes made before the fault, as the parse does.
+                included.Parse(std::move(text));
+                including.push_back(required);
+                const bool fine = check(&included, top);
+                including.pop_back();
+                if (!fine)
+                    return false;
+                continue;
+            }
+            if (!mEntityFactory.Has(type))
+                continue;
+            std::string name;
+            if (top && child->ReadString("name", &name) && !name.empty() &&
+                loadedOutsideLevel(name)) {
+                std::cout << "Skipping scene '" << fileName << "': its '" << name
+                          << "' is already loaded" << std::endl;
+                return false;
+            }
+            holdsEntities = holdsEntities || top;
+            // Requires inside entities count against the same budget.
+            if (!check(child, false))
+                return false;
         }
-        if (type == "require")
-            holdsEntities = true;
-        if (!mEntityFactory.Has(type))
-            continue;
-        holdsEntities = true;
-        std::string name;
-        if (child->ReadString("name", &name) && !name.empty() && loadedOutsideLevel(name)) {
-            std::cout << "Skipping scene '" << fileName << "': its '" << name
-                      << "' is already loaded" << std::endl;
-            return false;
-        }
-    }
+        return true;
+    };
+    if (!check(document, true))
+        return false;
     if (!holdsEntities) {
         std::cout << "Skipping scene '" << fileName << "': it holds no entity" << std::endl;
         return false;

@@ -160,14 +160,15 @@ void CustomGuiLayer::Play()
 
 void CustomGuiLayer::EnterLevel()
 {
-    // Without a level there is nothing to enter but the empty world.
-    if (FindEntity("game_scene") != nullptr) {
-        Show("GameGUILayer", true);
-        mCursor->SetVisible(true);
-        Entity* intro = FindEntity("intro_window");
-        if (intro == nullptr || !intro->IsVisible())
-            Post(new ResumeGameEvent(true));
-    }
+    // Without a level there is only the empty world, with no way back to the
+    // menu: the menu stays.
+    if (FindEntity("game_scene") == nullptr)
+        return;
+    Show("GameGUILayer", true);
+    mCursor->SetVisible(true);
+    Entity* intro = FindEntity("intro_window");
+    if (intro == nullptr || !intro->IsVisible())
+        Post(new ResumeGameEvent(true));
     SetVisible(false);
 }
 

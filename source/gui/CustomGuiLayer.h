@@ -73,8 +73,9 @@ private:
     void Show(const std::string& name, bool visible) const;
     void ShowMainButtons(bool visible) const;
     void Play();
-    // Hides the menu; with a level loaded (one opened through the dialog),
-    // also brings up the HUD as Play does, without loading anything.
+    // With a level loaded (one opened through the dialog), hides the menu and
+    // brings up the HUD as Play does, without loading anything; without one,
+    // does nothing.
     void EnterLevel();
 
     int mWidth;

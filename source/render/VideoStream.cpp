@@ -248,7 +248,9 @@ bool VideoStream::FrameSizeAllowed(int width, int height) const
 void VideoStream::PrintRefusedSize(const std::string& fileName, int width, int height) const
 {
     const bool texture = width > mSink->MaxTextureSide() || height > mSink->MaxTextureSide();
-    std::cout << "Video '" << fileName << "' has frames of " << width << " x " << height
+    // The size the file declares, not the decoder's whole macroblocks.
+    std::cout << "Video '" << fileName << "' has frames of " << mInfo->sequence->picture_width
+              << " x " << mInfo->sequence->picture_height
               << (texture ? ", larger than the largest texture" : ", larger than the game plays")
               << std::endl;
 }

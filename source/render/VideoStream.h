@@ -113,6 +113,8 @@ private:
     bool FitsTextures(int width, int height) const;
     // Whether frames of this size may be decoded into textures.
     bool FrameSizeAllowed(int width, int height) const;
+    // The line for a refused decoded size: it gives the size the current
+    // sequence declares and says which limit the decoded size passed.
     void PrintRefusedSize(const std::string& fileName, int width, int height) const;
     void CloseDecoder();
 

@@ -324,8 +324,9 @@ TEST_F(SceneManagerTest, OneLoadReadsABoundedNumberOfRequiredFiles)
     EXPECT_EQ(manager->GetChildren().size(), 2u + SceneManager::MaxRequireReads);
 
     // So has every scene switch: a level that requires 364 files is read
-    // whole each time it is loaded.
-    Write("scenes/level.cfo", "Scene={name=game_scene;} require=\"scenes/fan2.cfo\";");
+    // whole each time it is loaded. (Required inside the level: at the top
+    // their entities would share the name of those built above.)
+    Write("scenes/level.cfo", "Scene={name=game_scene; require=\"scenes/fan2.cfo\";}");
     for (int load = 1; load <= 3; ++load) {
         const std::size_t before = manager->GetChildren().size();
         testing::internal::CaptureStdout();
@@ -334,8 +335,9 @@ TEST_F(SceneManagerTest, OneLoadReadsABoundedNumberOfRequiredFiles)
         manager->CleanUpObjects();
         out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(CountLines(out, "Skipping require"), 0) << "load " << load;
-        EXPECT_EQ(manager->GetChildren().size(), before + 364u + (load == 1 ? 1u : 0u))
-            << "load " << load;
+        EXPECT_EQ(manager->GetChildren().size(), before + (load == 1 ? 1u : 0u)) << "load " << load;
+        ASSERT_NE(Find("game_scene"), nullptr) << "load " << load;
+        EXPECT_EQ(Find("game_scene")->GetChildren().size(), 364u) << "load " << load;
     }
 }
 
@@ -524,6 +526,65 @@ TEST_F(SceneManagerTest, SceneSwitchRules)
     EXPECT_NE(out.find("SceneManager::CleanUpObjects Scene object not found\n"), std::string::npos);
     EXPECT_EQ(Find("game_scene"), nullptr);
     EXPECT_NE(Find("lonely"), nullptr);
+}
+
+// A scene switch judges what the file's requires hold as the file's own: a
+// file that only requires the menu's file is refused as that file is, and a
+// level reached through a require still loads. The check reads quietly: a
+// missing file is reported once, by the load.
+TEST_F(SceneManagerTest, ASceneSwitchSeesThroughRequire)
+{
+    Write("scenes/menu.cfo", "Recorder={name=menu;}");
+    Write("scenes/level.cfo", "Scene={name=game_scene; Recorder={name=inside;}}");
+    Write("scenes/settings.cfo", "Window={width=640;}");
+    Write("scenes/keys.cfo", "r_show_fps=1;");
+    Write("scenes/via_menu.cfo", "require=\"scenes/menu.cfo\";");
+    Write("scenes/via_via_menu.cfo", "require=\"scenes/via_menu.cfo\";");
+    Write("scenes/level_and_menu.cfo", "Scene={name=game_scene;} require=\"scenes/menu.cfo\";");
+    Write("scenes/via_settings.cfo", "require=\"scenes/settings.cfo\"; Scene={name=game_scene;}");
+    Write("scenes/via_keys.cfo", "require=\"scenes/keys.cfo\"; require=\"scenes/missing.cfo\";");
+    Write("scenes/via_level.cfo", "require=\"scenes/level.cfo\"; require=\"scenes/missing.cfo\";");
+    testing::internal::CaptureStdout();
+    Build("scenes/menu.cfo");
+    testing::internal::GetCapturedStdout();
+
+    const struct
+    {
+        const char* file;
+        const char* line; // the refusal, or null for a level that loads
+    } cases[] = {
+        {"scenes/via_menu.cfo", "Skipping scene 'scenes/via_menu.cfo': its 'menu' is already "
+                                "loaded\n"},
+        {"scenes/via_via_menu.cfo", "Skipping scene 'scenes/via_via_menu.cfo': its 'menu' is "
+                                    "already loaded\n"},
+        {"scenes/level_and_menu.cfo", "Skipping scene 'scenes/level_and_menu.cfo': its 'menu' "
+                                      "is already loaded\n"},
+        {"scenes/via_settings.cfo", "Skipping scene 'scenes/via_settings.cfo': it holds the "
+                                    "game's settings\n"},
+        {"scenes/via_keys.cfo", "Skipping scene 'scenes/via_keys.cfo': it holds no entity\n"},
+        {"scenes/via_level.cfo", nullptr},
+    };
+    for (const auto& c : cases) {
+        const size_t before = manager->GetChildren().size();
+        testing::internal::CaptureStdout();
+        LoadGameEvent event(c.file);
+        manager->OnLoadGameEvent(&event);
+        manager->CleanUpObjects();
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.line) {
+            EXPECT_EQ(out, c.line) << c.file;
+            EXPECT_EQ(manager->GetChildren().size(), before) << c.file;
+            EXPECT_EQ(manager->FindEntity("game_scene"), nullptr) << c.file;
+            EXPECT_FALSE(r_show_fps) << c.file;
+        } else {
+            EXPECT_NE(Find("inside"), nullptr) << c.file;
+            EXPECT_EQ(CountLines(out, "CFO Document 'scenes/missing.cfo' not found\n"), 1) << out;
+        }
+    }
+    int menus = 0;
+    for (Entity* child : manager->GetChildren())
+        menus += child->GetName() == "menu";
+    EXPECT_EQ(menus, 1);
 }
 
 TEST_F(SceneManagerTest, FirstFrameEventArrivesInTickThree)

@@ -86,7 +86,7 @@ TEST_F(LayerTest, ClicksChangeVisibilityAndPostEvents)
          {}},
         {"credits_close_button", {"play_button", "exit_button"}, {}, {}},
         {"open_editor_button", {}, {{"editor_window", true}}, {}},
-        {"load_button", {}, {{"MainGUILayer", false}}, {}},
+        {"load_button", {}, {}, {}}, // no level loaded: the menu stays
         {"load_scene_button", {}, {{"file_open_scene", true}}, {}},
         {"delete_button", {}, {}, {"delete main_player"}},
         {"play_button",
@@ -171,7 +171,7 @@ TEST_F(LayerTest, PlayShowsTheCursorAndResumesOnlyWithoutAVisibleIntro)
 }
 
 // "load_button" enters a level opened through the dialog as Play enters its
-// own, without loading anything; with no level it only hides the menu.
+// own, without loading anything; with no level nothing happens.
 TEST_F(LayerTest, LoadButtonEntersTheLevelThatIsLoaded)
 {
     const struct
@@ -193,7 +193,7 @@ TEST_F(LayerTest, LoadButtonEntersTheLevelThatIsLoaded)
         menu->GetCursor()->SetVisible(false);
         fresh.Events()->Post(new GUIEvent("load_button", 1));
         fresh.Deliver();
-        EXPECT_FALSE(fresh.Visible("MainGUILayer")) << c.extra;
+        EXPECT_EQ(fresh.Visible("MainGUILayer"), !c.hud) << c.extra;
         EXPECT_EQ(fresh.Find<Entity>("GameGUILayer")->Entity::IsVisible(), c.hud) << c.extra;
         EXPECT_EQ(menu->GetCursor()->IsVisible(), c.hud) << c.extra;
         std::vector<std::string> posted = {"gui load_button 1"};

@@ -52,9 +52,9 @@ window=$(wait_window)
 [ -n "$window" ] || { cat "$bin"/std*.txt 2>/dev/null; fail "no Tarnhal window"; }
 xdotool mousemove --window "$window" 790 590
 expect_pixel 594 390 is_bootup "the boot-up window"
-# The video: virtual (384..640, 253..445), pixels 300..500 x 198..347.
-expect_motion video 200 "the video does not play" 300 198 200 150
-outside=$(differ_outside "$scratch/video-a.png" "$scratch/video-b.png" 300 198 201 150)
+# The video: virtual (384..640, 244..436), pixels 300..500 x 190..341.
+expect_motion video 200 "the video does not play" 300 191 200 150
+outside=$(differ_outside "$scratch/video-a.png" "$scratch/video-b.png" 300 190 201 152)
 [ "${outside%% *}" = 0 ] || fail "the picture changed outside the video: $outside pixels"
 
 click 400 378 # continue_button

@@ -302,10 +302,11 @@ TEST_F(VideoStreamTest, FrameAreaAndPoolBytesAreBounded)
         int width, height;
         bool opens;
         size_t pool;
-        // The decoder rounds the sides up to whole macroblocks of 16.
+        // The decoder rounds the sides up to whole macroblocks of 16; the
+        // line gives the size the file declares.
         const char* size;
-    } cases[] = {{4095, 4095, false, 0, "4096 x 4096"},
-                 {2049, 2048, false, 0, "2064 x 2048"},
+    } cases[] = {{4095, 4095, false, 0, "4095 x 4095"},
+                 {2049, 2048, false, 0, "2049 x 2048"},
                  {2048, 2048, true, 5, "2048 x 2048"}};
     for (const auto& c : cases) {
         const std::string size = c.size;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,11 @@ TEST_F(ReloadGL, OnlyLevelsLoadAndReloadsLeaveNothingBehind)
                       EntityCount(manager.get())};
     };
 
+    // A file that only requires the start scene would add its GUI layers
+    // again; one that only requires the level is the level.
+    std::ofstream("data/require_start.cfo") << "require=\"scenes/start.cfo\";\n";
+    std::ofstream("data/require_map.cfo") << "require=\"scenes/map.cfo\";\n";
+
     open("scenes/map.cfo");
     Entity* level = manager->FindEntity("game_scene");
     ASSERT_NE(level, nullptr);
@@ -255,6 +261,8 @@ TEST_F(ReloadGL, OnlyLevelsLoadAndReloadsLeaveNothingBehind)
                              "loaded\n"},
         {"models/arena/floor.vxs", "Skipping scene 'models/arena/floor.vxs': it "
                                    "holds no entity\n"},
+        {"require_start.cfo", "Skipping scene 'require_start.cfo': its 'GameGUILayer' is "
+                              "already loaded\n"},
     };
     for (const auto& r : refused) {
         const std::string out = open(r.file);
@@ -267,7 +275,7 @@ TEST_F(ReloadGL, OnlyLevelsLoadAndReloadsLeaveNothingBehind)
     }
 
     for (int load = 2; load <= 4; ++load) {
-        open("scenes/map.cfo");
+        open(load == 3 ? "require_map.cfo" : "scenes/map.cfo");
         ASSERT_NE(manager->FindEntity("game_scene"), nullptr);
         const Counts now = counts();
         EXPECT_TRUE(now == once) << "load " << load << ": programs " << now.programs << " (was "
@@ -276,6 +284,42 @@ TEST_F(ReloadGL, OnlyLevelsLoadAndReloadsLeaveNothingBehind)
                                  << once.resources << "), entities " << now.entities << " (was "
                                  << once.entities << ")";
     }
+}
+
+// The editor's "Enter level" enters a level only when one is loaded: before
+// any, and after the dialog's file was refused, the menu stays.
+TEST_F(ReloadGL, EnterLevelWithoutALevelKeepsTheMenu)
+{
+    Entity* menu = manager->FindEntity("MainGUILayer");
+    Entity* hud = manager->FindEntity("GameGUILayer");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(hud, nullptr);
+    auto enter = [this]() {
+        manager->Post(new GUIEvent("load_button", 1));
+        Frames(3);
+    };
+    auto open = [this](const std::string& path) {
+        manager->Post(new GUIFileWindowEvent("file_open_scene", path, path));
+        EXPECT_TRUE(FramesToSwitch()) << path;
+        manager->CleanUpObjects();
+        Frames(3);
+    };
+
+    enter();
+    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_FALSE(hud->IsVisible());
+
+    open("conf_pc.cfo");
+    ASSERT_EQ(manager->FindEntity("game_scene"), nullptr);
+    enter();
+    EXPECT_TRUE(menu->IsVisible());
+    EXPECT_FALSE(hud->IsVisible());
+
+    open("scenes/map.cfo");
+    ASSERT_NE(manager->FindEntity("game_scene"), nullptr);
+    enter();
+    EXPECT_FALSE(menu->IsVisible());
+    EXPECT_TRUE(hud->IsVisible());
 }
 
 // The road's first step: from its start the player walks straight ahead onto

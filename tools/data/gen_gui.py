@@ -3,7 +3,8 @@
 argument, all under resources/textures/gui/:
 
   button.dds, button_s.dds      a button, normal and selected (under the pointer)
-  bootup_window.dds             the start-up window, with the game's title
+  bootup_window.dds             the start-up window, with the game's title above
+                                the place of the intro video (menu_layout.py)
   main_window.dds               the main window
   credits_window.dds            the credits, their text drawn in
   scroll_bar_button_up.dds, scroll_bar_button_down.dds,
@@ -21,6 +22,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ddswriter import write_dds  # noqa: E402
+from menu_layout import BOOTUP_SUBTITLE, BOOTUP_TITLE, WINDOWS  # noqa: E402
 
 DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -49,11 +51,11 @@ def font(path, size):
     return ImageFont.truetype(path if os.path.exists(path) else DEJAVU_SANS, size)
 
 
-def panel(width, height, fill, border, radius=8):
+def panel(width, height, fill, border, radius=8, border_width=3):
     img = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(img)
     draw.rounded_rectangle((0, 0, width - 1, height - 1), radius=radius, fill=fill,
-                           outline=border, width=3)
+                           outline=border, width=border_width)
     return img, draw
 
 
@@ -71,11 +73,33 @@ def button(fill, border):
     return img
 
 
+def fitted(draw, canvas, box, text, path, colour):
+    """Draws text in the largest size whose ink fits box (centre and size,
+    relative to the canvas' centre), centred in it."""
+    (cx, cy), (bw, bh) = box
+    size = bh
+    while True:
+        face = font(path, size)
+        left, top, right, bottom = draw.textbbox((0, 0), text, font=face)
+        if (right - left <= bw and bottom - top <= bh) or size <= 6:
+            break
+        size -= 1
+    x = canvas[0] // 2 + cx - (right - left) // 2 - left
+    y = canvas[1] // 2 + cy - (bottom - top) // 2 - top
+    draw.text((x, y), text, font=face, fill=colour)
+
+
+BOOTUP_TEXTURE = (256, 256)
+
+
 def bootup():
-    img, draw = panel(256, 128, BOOTUP_FILL, (200, 200, 230, 255))
-    centred(draw, 256, 18, "TARNHAL", font(DEJAVU_BOLD, 34), (240, 230, 200, 255))
-    centred(draw, 256, 62, "a small action game", font(DEJAVU_SANS, 13), (200, 210, 235, 255))
-    return img
+    # Drawn in the window's own units, so the title keeps its shape and its
+    # place beside the video, then scaled to the texture.
+    size = next(w[2] for w in WINDOWS if w[0] == "bootup_window")
+    img, draw = panel(size[0], size[1], BOOTUP_FILL, (200, 200, 230, 255), radius=18, border_width=6)
+    fitted(draw, size, BOOTUP_TITLE, "TARNHAL", DEJAVU_BOLD, (240, 230, 200, 255))
+    fitted(draw, size, BOOTUP_SUBTITLE, "a small action game", DEJAVU_SANS, (200, 210, 235, 255))
+    return img.resize(BOOTUP_TEXTURE, Image.LANCZOS)
 
 
 def main_window():

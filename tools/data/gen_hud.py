@@ -78,22 +78,61 @@ def yellow_arrow():
     return img
 
 
+# The briefing's picture is drawn at twice the texels of its first version, so
+# its small text keeps its shape on the screen. Where the lines start, and
+# their spacing.
+BRIEFING_SIZE = (512, 256)
+BRIEFING_TEXT_X, BRIEFING_TEXT_Y, BRIEFING_LINE_STEP = 168, 52, 22
+BRIEFING_TEXT_SIZE = 18
+
+
+def ink_columns(face, letter):
+    """The first column of the letter's ink and the first after it, relative
+    to where it is drawn; (0, 0) for a letter without ink."""
+    pad = face.size
+    img = Image.new("L", (4 * pad, 3 * pad), 0)
+    ImageDraw.Draw(img).text((pad, pad), letter, font=face, fill=255)
+    box = img.getbbox()
+    return (box[0] - pad, box[2] - pad) if box else (0, 0)
+
+
+def draw_spaced(draw, xy, text, face, fill):
+    """Draws text letter by letter, moving a letter right where its ink would
+    touch the ink of the one before: at the window's scale "rn" drawn touching
+    reads as "m". Returns where each letter was drawn."""
+    x, y = xy
+    ink_end = None  # the first column after the last letter's ink
+    places = []
+    for letter in text:
+        left, right = ink_columns(face, letter)
+        if right > left:
+            if ink_end is not None and x + left <= ink_end:
+                x = ink_end + 1 - left
+            draw.text((x, y), letter, font=face, fill=fill)
+            ink_end = x + right
+        places.append(x)
+        x += round(face.getlength(letter))
+    return places
+
+
 def briefing():
-    img = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
+    w, h = BRIEFING_SIZE
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     draw = ImageDraw.Draw(img)
-    draw.rounded_rectangle((0, 0, 255, 127), radius=8, fill=BRIEFING_FILL,
-                           outline=(240, 210, 150, 255), width=3)
-    bold = ImageFont.truetype(DEJAVU_BOLD, 16)
-    face = ImageFont.truetype(DEJAVU_SANS, 9)
-    draw.text((12, 8), "Briefing", font=bold, fill=(255, 240, 210, 255))
+    draw.rounded_rectangle((0, 0, w - 1, h - 1), radius=16, fill=BRIEFING_FILL,
+                           outline=(240, 210, 150, 255), width=6)
+    bold = ImageFont.truetype(DEJAVU_BOLD, 32)
+    face = ImageFont.truetype(DEJAVU_SANS, BRIEFING_TEXT_SIZE)
+    draw.text((24, 16), "Briefing", font=bold, fill=(255, 240, 210, 255))
     # The town's map with the road (blue start, red road, yellow target).
-    w, h, town_map = briefing_picture(64)
-    picture = Image.new("RGBA", (w, h))
+    mw, mh, town_map = briefing_picture(64)
+    picture = Image.new("RGBA", (mw, mh))
     picture.putdata(town_map)
-    img.paste(picture, (12, 30))
-    draw.rectangle((11, 29, 76, 94), outline=(240, 210, 150, 255), width=1)
+    img.paste(picture.resize((2 * mw, 2 * mh), Image.NEAREST), (24, 60))
+    draw.rectangle((22, 58, 153, 189), outline=(240, 210, 150, 255), width=2)
     for i, line in enumerate(BRIEFING):
-        draw.text((84, 26 + 11 * i), line, font=face, fill=(245, 230, 200, 255))
+        draw_spaced(draw, (BRIEFING_TEXT_X, BRIEFING_TEXT_Y + BRIEFING_LINE_STEP * i), line, face,
+                    (245, 230, 200, 255))
     return img
 
 

@@ -8,7 +8,7 @@ The end-to-end tests click at these places (virtual units x 800 / 1024).
 BUTTON = 'image_normal="resources/textures/gui/button.dds"; image_selected="resources/textures/gui/button_s.dds";'
 
 # name, pos, size, label
-BOOTUP_BUTTONS = [("continue_button", (0, 100), (220, 56), "Continue")]
+BOOTUP_BUTTONS = [("continue_button", (0, 140), (220, 56), "Continue")]
 MAIN_BUTTONS = [
     ("play_button", (0, -120), (240, 56), "Play"),
     ("credits_button", (0, -40), (240, 56), "Credits"),
@@ -23,12 +23,17 @@ EDITOR_BUTTONS = [
     ("delete_button", (100, 45), (180, 48), "Delete player"),
 ]
 
-# The intro video in the boot-up window, above its button: name, pos, size, file.
-BOOTUP_VIDEO = ("intro_video", (0, -35), (256, 192), "resources/videos/intro.m1v")
+# The boot-up window, top to bottom: the title and its line below (drawn into
+# the window's picture by gen_gui.py, each inside its box: centre, size), the
+# intro video, the button. Nothing overlaps.
+BOOTUP_TITLE = ((0, -154), (520, 50))
+BOOTUP_SUBTITLE = ((0, -115), (520, 22))
+# The intro video: name, pos, size, file.
+BOOTUP_VIDEO = ("intro_video", (0, -4), (256, 192), "resources/videos/intro.m1v")
 
 # name, pos, size, visible, picture (None: the framed box), buttons
 WINDOWS = [
-    ("bootup_window", (0, 0), (560, 320), 1, "resources/textures/gui/bootup_window.dds", BOOTUP_BUTTONS),
+    ("bootup_window", (0, -40), (560, 400), 1, "resources/textures/gui/bootup_window.dds", BOOTUP_BUTTONS),
     ("main_window", (-220, 0), (360, 440), 0, "resources/textures/gui/main_window.dds", MAIN_BUTTONS),
     ("credits_window", (230, -60), (440, 360), 0, "resources/textures/gui/credits_window.dds", CREDITS_BUTTONS),
     ("editor_window", (230, 225), (440, 200), 0, None, EDITOR_BUTTONS),
