@@ -109,6 +109,11 @@ public:
     // written or the file cannot be replaced, created or written; the old
     // file then stays as it was.
     bool Export(const std::string& fileName);
+    // The same into a folder the caller opened: `name` is a plain file name
+    // in it (no "/"), and the new file and the rename stay inside that
+    // folder, wherever links now point. `shownName` names the file in the
+    // lines.
+    bool ExportInto(int folder, const std::string& name, const std::string& shownName);
     // The file's text (the same as Export writes).
     std::string ExportText();
 

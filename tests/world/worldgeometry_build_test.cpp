@@ -78,8 +78,7 @@ TEST_F(WorldGeometryBuild, OutputNamesOutsideTheDataFolderAreRefused)
 {
     ASSERT_TRUE(abttest::WriteText("data/conf_pc.cfo", "Window={}"));
     for (const char* name : {"../escape.abt", "/tmp/tarnhal_escape.abt", "data/../../b.abt",
-                             "data/../b.abt", "map.abt", "data/conf_pc.cfo", "data/.abt",
-                             "data"}) {
+                             "data/../b.abt", "map.abt", "data/conf_pc.cfo", "data/.abt", "data"}) {
         const std::string out = BuildWith(std::string("ABTBuilder={output_file=") + name + ";}");
         EXPECT_NE(out.find(std::string("ABTBuilder: output file '") + name + "' refused"),
                   std::string::npos)
@@ -97,6 +96,52 @@ TEST_F(WorldGeometryBuild, OutputNamesOutsideTheDataFolderAreRefused)
               std::string::npos);
     WorldGeometry world;
     world.BuildABT(nullptr);
+}
+
+// A folder on the way from the data folder to the file that is a link (to a
+// folder outside, or even inside) or no folder at all refuses the name with
+// one line before anything is built: nothing is written anywhere, and an ABT
+// file behind the link stays as it was.
+TEST_F(WorldGeometryBuild, LinkedFoldersOnTheWayAreRefused)
+{
+    ASSERT_EQ(mkdir("outside", 0777), 0);
+    ASSERT_EQ(mkdir("data/real", 0777), 0);
+    ASSERT_EQ(symlink((folder + "/outside").c_str(), "data/sub"), 0);
+    ASSERT_EQ(symlink((folder + "/outside").c_str(), "data/real/deep"), 0);
+    ASSERT_EQ(symlink("real", "data/alias"), 0);
+    ASSERT_TRUE(abttest::WriteText("data/file", "plain"));
+    const std::string old = "// Velmiran Adaptive Binary Tree\nold";
+    ASSERT_TRUE(abttest::WriteText("outside/escaped.abt", old));
+    const struct
+    {
+        const char* output;
+        const char* step;
+    } cases[] = {
+        {"data/sub/escaped.abt", "data/sub"},
+        {"data/real/deep/escaped.abt", "data/real/deep"},
+        {"data/./real/deep/escaped.abt", "data/./real/deep"},
+        {"data/alias/escaped.abt", "data/alias"},
+        {"data/file/escaped.abt", "data/file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const std::string out = BuildWith(std::string("ABTBuilder={output_file=") + c.output +
+                                          ";Objects={{build_tri.vxs,t.dds}}}");
+        const std::string settings = "==================== Build ABT ======================\n"
+                                     "output: " +
+                                     std::string(c.output) +
+                                     "\novergrow: 0.1\nweights: 0.7,0.3\nmax faces: 100\n"
+                                     "max depth: 4\n";
+        EXPECT_EQ(out, settings + "ABTBuilder: output file '" + c.output + "' refused: '" + c.step +
+                           "': a link or not a folder\n");
+    }
+    EXPECT_EQ(abttest::ReadText("outside/escaped.abt"), old);
+    EXPECT_EQ(std::system("test \"$(ls -A outside)\" = escaped.abt"), 0);
+    EXPECT_EQ(std::system("test \"$(ls -A data/real)\" = deep"), 0);
+    // A real folder below the data folder is written as before.
+    EXPECT_EQ(BuildWith("ABTBuilder={output_file=data/real/level.abt;}").find("ABTBuilder: "),
+              std::string::npos);
+    EXPECT_NE(abttest::ReadText("data/real/level.abt").find("Velmiran"), std::string::npos);
 }
 
 // What stands at the name decides: an ABT file is replaced, any other file,
