@@ -5,6 +5,7 @@
 #include "render/LoadingScreen.h"
 #include "world/ABTTreeBuilder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -94,7 +95,8 @@ void WorldGeometry::BuildABT(CfoNode* builderNode)
     BuildABT(builderNode, &LocalTime::Now);
 }
 
-bool WorldGeometry::BuildABT(const CfoNode* builderNode, LocalTime (*clock)())
+bool WorldGeometry::BuildABT(const CfoNode* builderNode, LocalTime (*clock)(),
+                             std::vector<std::string>* refused)
 {
     if (builderNode == nullptr)
         return false;
@@ -134,6 +136,7 @@ bool WorldGeometry::BuildABT(const CfoNode* builderNode, LocalTime (*clock)())
     ABTTreeBuilder builder;
     builder.SetClock(clock);
     ShowLoadingScreen("Inserting objects into ABT...", true);
+    bool complete = true;
     if (const CfoNode* objects = builderNode->FindChild("Objects"))
         for (const CfoNode* record = objects->FirstChild(); record;
              record = record->NextSibling()) {
@@ -148,9 +151,19 @@ bool WorldGeometry::BuildABT(const CfoNode* builderNode, LocalTime (*clock)())
                           << std::endl;
                 continue;
             }
-            builder.InsertObject(pieces[0], pieces[1]);
-            std::cout << text << std::endl;
+            // Only an object that went in is named: a refused model has had
+            // its own line.
+            if (builder.InsertObject(pieces[0], pieces[1])) {
+                std::cout << text << std::endl;
+                continue;
+            }
+            complete = false;
+            if (refused != nullptr &&
+                std::find(refused->begin(), refused->end(), pieces[0]) == refused->end())
+                refused->push_back(pieces[0]);
         }
+    if (refused != nullptr && !complete)
+        return false;
 
     ShowLoadingScreen("Building ABT...", true);
     builder.SetOvergrow(overgrow);
