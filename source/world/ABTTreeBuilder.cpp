@@ -7,24 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 ABTTreeBuilder::ABTTreeBuilder()
     : mRoot(-1), mWeights(0.7f, 0.3f), mMaxFaces(100), mMaxDepth(4), mOvergrow(0.1f),
       mClock(&LocalTime::Now), mLiveFaces(0), mFaceCap(0), mCapped(false)
 {}
-
-bool ABTTreeBuilder::InsertObject(const std::string& model, const std::string& texture)
-{
-    Mesh mesh;
-    if (!mesh.LoadVXS(model) || mesh.GetData() == nullptr)
-        return false;
-    // The mesh and its load-time record go with this scope.
-    if (InsertMesh(*mesh.GetData(), texture))
-        return true;
-    std::cout << "ABTTreeBuilder: model '" << model
-              << "' left out: one of its numbers is not finite" << std::endl;
-    return false;
-}
 
 namespace {
 
@@ -52,6 +40,29 @@ bool HasFiniteCorners(const MeshData& data)
 }
 
 } // namespace
+
+ABTTreeBuilder::ABTTreeBuilder(ABTTreeBuilder&&) = default;
+ABTTreeBuilder& ABTTreeBuilder::operator=(ABTTreeBuilder&&) = default;
+ABTTreeBuilder::~ABTTreeBuilder() = default;
+
+bool ABTTreeBuilder::InsertObject(const std::string& model, const std::string& texture)
+{
+    // A level may list one model many times: each file is read and checked
+    // once per builder, and a refusal is remembered as well.
+    auto found = mModels.find(model);
+    if (found == mModels.end()) {
+        std::unique_ptr<Mesh> mesh(new Mesh());
+        if (!mesh->LoadVXS(model) || mesh->GetData() == nullptr)
+            mesh.reset();
+        else if (!HasFiniteCorners(*mesh->GetData())) {
+            std::cout << "ABTTreeBuilder: model '" << model
+                      << "' left out: one of its numbers is not finite" << std::endl;
+            mesh.reset();
+        }
+        found = mModels.emplace(model, std::move(mesh)).first;
+    }
+    return found->second != nullptr && InsertMesh(*found->second->GetData(), texture);
+}
 
 bool ABTTreeBuilder::InsertMesh(const MeshData& data, const std::string& texture)
 {

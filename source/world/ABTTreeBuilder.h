@@ -9,9 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class Mesh;
 class MeshData;
 
 // One triangle of the builder: three indices into its vertex list, the
@@ -49,11 +52,16 @@ public:
     static constexpr unsigned int MaxFaceGrowth = 4;
 
     ABTTreeBuilder();
+    ABTTreeBuilder(ABTTreeBuilder&&);
+    ABTTreeBuilder& operator=(ABTTreeBuilder&&);
+    ~ABTTreeBuilder();
 
     // Reads a VXS model outside the resource manager and adds its triangles
     // with a new material `texture` (which may be empty: no texture). False,
     // adding nothing (not even the material), when the model cannot be read
-    // or, with one line naming it, when a number of it is not finite.
+    // or, with one line naming it, when a number of it is not finite. Each
+    // model is read once per builder: a name seen before reuses what its
+    // first read gave, a refusal included (with no second line).
     bool InsertObject(const std::string& model, const std::string& texture);
     // Adds the faces of a model's load-time record with a new material. An
     // index that names no entry of its list gives zeros; colours are white
@@ -101,6 +109,11 @@ public:
     // written or the file cannot be replaced, created or written; the old
     // file then stays as it was.
     bool Export(const std::string& fileName);
+    // The same into a folder the caller opened: `name` is a plain file name
+    // in it (no "/"), and the new file and the rename stay inside that
+    // folder, wherever links now point. `shownName` names the file in the
+    // lines.
+    bool ExportInto(int folder, const std::string& name, const std::string& shownName);
     // The file's text (the same as Export writes).
     std::string ExportText();
 
@@ -135,6 +148,8 @@ private:
     unsigned int mMaxDepth;
     float mOvergrow;
     LocalTime (*mClock)();
+    // Every model InsertObject has read, by name; null for a refused one.
+    std::map<std::string, std::unique_ptr<Mesh>> mModels;
     // Faces the tree holds while it is built, and their cap.
     std::size_t mLiveFaces;
     std::size_t mFaceCap;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,19 +75,19 @@ void ABTTreeBuilder::Write(ABTWriter& writer)
 
 namespace {
 
-// What stands at the output name now decides whether it may be replaced:
+// What stands at the name in the folder decides whether it may be replaced:
 // nothing, or an ABT file (also behind a symbolic link, which the rename then
 // replaces). A FIFO, a device or a folder is never opened.
-bool MayReplace(const std::string& fileName)
+bool MayReplace(int folder, const std::string& name)
 {
     struct stat info;
-    if (lstat(fileName.c_str(), &info) != 0)
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    if (S_ISLNK(info.st_mode) && stat(fileName.c_str(), &info) != 0)
+    if (S_ISLNK(info.st_mode) && fstatat(folder, name.c_str(), &info, 0) != 0)
         return errno == ENOENT; // a dangling link
     if (!S_ISREG(info.st_mode))
         return false;
-    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const std::size_t length = std::strlen(ABTFormat::TitleLine);
@@ -96,55 +97,85 @@ bool MayReplace(const std::string& fileName)
     return n == static_cast<ssize_t>(length) && head == ABTFormat::TitleLine;
 }
 
-// The folder part of a name, with its slash ("" for a bare name).
-std::string FolderOf(const std::string& fileName)
+// A new file with a fresh name in the folder, made there and nowhere else;
+// -1 when none could be made.
+int MakeTemporary(int folder, std::string& name)
 {
-    const std::size_t slash = fileName.rfind('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = ".abt-";
+        for (int i = 0; i < 6; ++i)
+            name += letters[pick() % (sizeof letters - 1)];
+        // The umask gives the tree the mode of any data file.
+        const int fd = openat(folder, name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
 
 bool ABTTreeBuilder::Export(const std::string& fileName)
 {
-    if (!CheckMaterials())
-        return false;
-    if (fileName.empty() || fileName.back() == '/') {
+    const std::size_t slash = fileName.rfind('/');
+    const std::string folderName = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : fileName.substr(0, slash);
+    const int folder = fileName.empty() || fileName.back() == '/'
+                           ? -1
+                           : open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
         std::cout << "ABTTreeBuilder::Export failed to open new file '" << fileName << "'"
                   << std::endl;
         return false;
     }
-    if (!MayReplace(fileName)) {
-        std::cout << "ABTTreeBuilder::Export will not replace '" << fileName
+    const bool written = ExportInto(
+        folder, slash == std::string::npos ? fileName : fileName.substr(slash + 1), fileName);
+    close(folder);
+    return written;
+}
+
+bool ABTTreeBuilder::ExportInto(int folder, const std::string& name, const std::string& shownName)
+{
+    if (!CheckMaterials())
+        return false;
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        std::cout << "ABTTreeBuilder::Export failed to open new file '" << shownName << "'"
+                  << std::endl;
+        return false;
+    }
+    if (!MayReplace(folder, name)) {
+        std::cout << "ABTTreeBuilder::Export will not replace '" << shownName
                   << "': it is not an ABT file" << std::endl;
         return false;
     }
-    // A new file beside the old one, so that the rename stays on one file system.
-    std::string temporary = FolderOf(fileName) + ".abt-XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
+    // A new file beside the old one, in the folder already opened, so that no
+    // link met on the way since decides where the tree goes.
+    std::string temporary;
+    const int fd = MakeTemporary(folder, temporary);
     std::FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
     if (file == nullptr) {
         if (fd >= 0) {
             close(fd);
-            std::remove(temporary.c_str());
+            unlinkat(folder, temporary.c_str(), 0);
         }
-        std::cout << "ABTTreeBuilder::Export failed to open new file '" << fileName << "'"
+        std::cout << "ABTTreeBuilder::Export failed to open new file '" << shownName << "'"
                   << std::endl;
         return false;
     }
-    // mkstemp makes the file private; the tree is as readable as any data file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     ABTWriter writer(file);
     Write(writer);
     bool written = writer.Finish();
     written = std::fflush(file) == 0 && written;
     written = std::fclose(file) == 0 && written;
-    written = written && std::rename(temporary.c_str(), fileName.c_str()) == 0;
+    written = written && renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
     if (!written) {
-        std::remove(temporary.c_str());
-        std::cout << "ABTTreeBuilder::Export could not write '" << fileName << "'" << std::endl;
+        unlinkat(folder, temporary.c_str(), 0);
+        std::cout << "ABTTreeBuilder::Export could not write '" << shownName << "'" << std::endl;
     }
     return written;
 }

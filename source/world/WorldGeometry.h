@@ -9,6 +9,7 @@
 #include "resources/ResourceHandle.h"
 #include "world/ABTTree.h"
 
+#include <string>
 #include <vector>
 
 class CfoNode;
@@ -64,11 +65,17 @@ public:
     // Builds and exports the ABT file that an "ABTBuilder" node describes
     // (null: nothing). The output name must name an ".abt" file inside the
     // data folder ("data/", relative to the working folder) without a ".."
-    // step; another name is refused with one line and nothing is written.
+    // step, each folder on the way below the data folder a real folder, not
+    // a link; another name is refused with one line before anything is
+    // built, and nothing is written. An object whose model cannot be read is
+    // left out (the model's own line) and the rest is built.
     void BuildABT(CfoNode* builderNode);
     // The same with the clock of the file's date line; true when the file
-    // was written. Used where the trees of the shipped levels are made.
-    static bool BuildABT(const CfoNode* builderNode, LocalTime (*clock)());
+    // was written. Used where the trees of the shipped levels are made: given
+    // `refused`, each model that could not be read is appended to it once
+    // and then nothing is built or written.
+    static bool BuildABT(const CfoNode* builderNode, LocalTime (*clock)(),
+                         std::vector<std::string>* refused = nullptr);
 
     const ABTTree& GetTree() const { return mTree; }
     // Owned by this entity.

@@ -440,6 +440,33 @@ TEST(ABTTreeBuilder, InsertObjectReadsVxsModels)
     EXPECT_EQ(last.colour.y, 1.0f);
 }
 
+// A model is read once per builder: a second object naming it goes in from
+// what the first read gave (even with the file gone since), and a model that
+// could not be read is not tried again (its loader's line comes once).
+TEST(ABTTreeBuilder, EachModelIsReadOnce)
+{
+    const std::string folder = abttest::MountScratch("once");
+    ASSERT_TRUE(abttest::WriteText(folder + "/once.vxs",
+                                   "verts={{0,0,0}{1,0,0}{0,1,0}}texcoords={{0,0}}"
+                                   "normals={{0,0,1}}faces={{{0,1,2}{0,0,0}{0,0,0}}}"));
+    ABTTreeBuilder builder;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(builder.InsertObject("once.vxs", "a.dds"));
+    ASSERT_EQ(std::remove((folder + "/once.vxs").c_str()), 0);
+    EXPECT_TRUE(builder.InsertObject("once.vxs", "b.dds"));
+    EXPECT_FALSE(builder.InsertObject("gone.vxs", "c.dds"));
+    EXPECT_FALSE(builder.InsertObject("gone.vxs", "d.dds"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(builder.GetMaterials(), (std::vector<std::string>{"a.dds", "b.dds"}));
+    ASSERT_EQ(builder.GetVertices().size(), 6u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(builder.GetVertices()[i].position.x, builder.GetVertices()[i + 3].position.x);
+    EXPECT_EQ(builder.GetVertices()[5].position.y, 1.0f);
+    const std::size_t named = out.find("gone.vxs");
+    EXPECT_NE(named, std::string::npos) << out;
+    EXPECT_EQ(out.find("gone.vxs", named + 1), std::string::npos) << out;
+}
+
 // A level that lists one model 1,500 times builds as any other: inserting
 // stays linear in the objects and the cap bounds the cutting of the
 // thousands of coincident faces.

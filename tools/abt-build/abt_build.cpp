@@ -9,8 +9,9 @@
 // scene. Run it in the folder that holds "data/": the models are read from
 // there through the virtual file system and the trees are written there, as
 // the game would. The file's date line comes from SOURCE_DATE_EPOCH (UTC)
-// when it is set, so the same data give the same bytes. Exit status 0 when
-// every tree was written.
+// when it is set, so the same data give the same bytes. Unlike the game, a
+// model that cannot be read fails the tree: one line names each such model
+// and the tree is not written. Exit status 0 when every tree was written.
 #include "core/CfoDocument.h"
 #include "core/CfoNode.h"
 #include "core/VirtualFileSystem.h"
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,7 +74,12 @@ bool BuildDescription(const char* fileName, LocalTime (*clock)())
     for (const CfoNode* node = document.FirstChild(); node; node = node->NextSibling())
         if (const CfoNode* builder = node->FindChild("ABTBuilder")) {
             ++trees;
-            if (!WorldGeometry::BuildABT(builder, clock))
+            std::vector<std::string> refused;
+            const bool written = WorldGeometry::BuildABT(builder, clock, &refused);
+            for (const std::string& model : refused)
+                std::cerr << "tarnhal-abt-build: '" << fileName << "': model '" << model
+                          << "' cannot be read; the tree is not written" << std::endl;
+            if (!written)
                 return false;
         }
     if (trees == 0)
