@@ -34,6 +34,7 @@ bool CgProgram::Load(std::string fileName)
 
 bool CgProgram::LoadFromFile(std::string fileName, std::string entry, ShaderProfile* profile)
 {
+    SetLoadError(std::string());
     // The byte count, not a terminator, ends the text: a NUL inside the file
     // stays part of it (and GL refuses it).
     std::string source;

@@ -10,6 +10,7 @@ FontResource::~FontResource() = default;
 
 bool FontResource::Load(std::string fileName)
 {
+    SetLoadError(std::string());
     Unload();
     GLuint name = 0;
     if (HasGLContext())

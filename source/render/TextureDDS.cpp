@@ -30,6 +30,7 @@ TextureDDS::~TextureDDS() = default;
 
 bool TextureDDS::Load(std::string fileName)
 {
+    SetLoadError(std::string());
     mFileName = fileName;
     mOpaque = false;
     std::string bytes;

@@ -7,6 +7,25 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+
+// The one decoding of a TGA file's bytes; null when they are not an image
+// this game reads.
+std::unique_ptr<TgaImage> DecodeImage(const unsigned char* bytes, std::size_t size)
+{
+    std::unique_ptr<TgaImage> image(new TgaImage());
+    if (!image->Decode(bytes, size))
+        return nullptr;
+    return image;
+}
+
+std::unique_ptr<TgaImage> DecodeImage(const std::string& bytes)
+{
+    return DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+} // namespace
+
 TextureTGA::TextureTGA() = default;
 
 TextureTGA::~TextureTGA() = default;
@@ -16,10 +35,7 @@ std::unique_ptr<TgaImage> TextureTGA::ReadImage(const std::string& fileName)
     std::string bytes;
     if (!VirtualFile::ReadWhole(fileName, bytes))
         return nullptr;
-    std::unique_ptr<TgaImage> image(new TgaImage());
-    if (!image->Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
-        return nullptr;
-    return image;
+    return DecodeImage(bytes);
 }
 
 std::unique_ptr<TgaImage> TextureTGA::ReadImageFile(const std::string& fileName)
@@ -32,20 +48,18 @@ std::unique_ptr<TgaImage> TextureTGA::ReadImageFile(const std::string& fileName)
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
         bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(file);
-    std::unique_ptr<TgaImage> image(new TgaImage());
-    if (!image->Decode(bytes.data(), bytes.size()))
-        return nullptr;
-    return image;
+    return DecodeImage(bytes.data(), bytes.size());
 }
 
 bool TextureTGA::Load(std::string fileName)
 {
+    SetLoadError(std::string());
     mFileName = fileName;
     std::string bytes;
     if (!ReadWhole(fileName, bytes))
         return false;
-    std::unique_ptr<TgaImage> image(new TgaImage());
-    if (!image->Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+    const std::unique_ptr<TgaImage> image = DecodeImage(bytes);
+    if (image == nullptr) {
         SetLoadError("not a TGA image this game reads");
         return false;
     }

@@ -46,7 +46,8 @@ public:
     bool operator==(const Resource& other) const { return mName == other.mName; }
 
     // Why the last Load failed, for the manager's line; empty when it did not
-    // say (a missing file, or a loader that keeps its reasons to itself).
+    // say (a missing file, or a loader that keeps its reasons to itself). Each
+    // Load starts by clearing it, so a good load after a failed one has none.
     const std::string& GetLoadError() const { return mLoadError; }
 
 protected:

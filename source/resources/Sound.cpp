@@ -20,6 +20,7 @@ Sound::~Sound()
 
 bool Sound::Load(std::string fileName)
 {
+    SetLoadError(std::string());
     std::string bytes;
     if (!Enabled) {
         SetLoadError("sound is off");

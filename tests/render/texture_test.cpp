@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -72,6 +74,35 @@ TEST_F(WithoutAGLContext, FontsLoadTheirGlyphsWithoutATexture)
     EXPECT_GT(handle.Get()->MeasureText("Loading...", 1.0f).x, 0.0f);
     EXPECT_EQ(handle.Get()->GetTexture(), 0u);
     EXPECT_LT(handle.Get()->GetFont().GetTexture(), 0);
+}
+
+// A failed load's reason is not kept by the next load of the same object,
+// which succeeds with no reason at all.
+TEST_F(WithoutAGLContext, AGoodLoadAfterAFailedOneHasNoReason)
+{
+    const struct
+    {
+        std::function<Resource*()> make;
+        const char* bad;
+        const char* good;
+    } cases[] = {
+        {[] { return new TextureDDS(); }, "odd.dds", "system/white.dds"},
+        {[] { return new TextureTGA(); }, "system/white.dds",
+         "resources/textures/test/quadrants.tga"},
+        {[] { return new FontResource(); }, "system/white.dds", "system/tahoma2.glf"},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<Resource> resource(c.make());
+        testing::internal::CaptureStdout();
+        const bool bad = resource->Load(c.bad);
+        const std::string reason = resource->GetLoadError();
+        const bool good = resource->Load(c.good);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(bad) << c.bad;
+        EXPECT_NE(reason, "") << c.bad;
+        EXPECT_TRUE(good) << c.good;
+        EXPECT_EQ(resource->GetLoadError(), "") << c.good;
+    }
 }
 
 } // namespace

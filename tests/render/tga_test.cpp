@@ -1,7 +1,10 @@
+#include "core/VirtualFileSystem.h"
 #include "render/TextureTGA.h"
 #include "render/TgaImage.h"
 
 #include <gtest/gtest.h>
+
+#include <physfs.h>
 
 #include <fstream>
 #include <initializer_list>
@@ -223,6 +226,20 @@ TEST(TextureTGA, ReadsPlainFilesToo)
     EXPECT_EQ(image->channels, 3);
     EXPECT_FALSE(TextureTGA::ReadImageFile(folder + "missing.tga"));
     EXPECT_FALSE(TextureTGA::ReadImageFile(folder + "quadrants.dds"));
+}
+
+// The same decoding as Load's, through the virtual file system.
+TEST(TextureTGA, ReadsThroughTheVirtualFileSystem)
+{
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(TARNHAL_SOURCE_DIR "/data"));
+    const std::string folder = "resources/textures/test/";
+    const std::unique_ptr<TgaImage> image = TextureTGA::ReadImage(folder + "quadrants_rle.tga");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->channels, 3);
+    EXPECT_FALSE(TextureTGA::ReadImage(folder + "missing.tga"));
+    EXPECT_FALSE(TextureTGA::ReadImage(folder + "quadrants.dds"));
+    PHYSFS_unmount(TARNHAL_SOURCE_DIR "/data");
 }
 
 } // namespace

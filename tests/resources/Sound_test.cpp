@@ -143,6 +143,16 @@ TEST_F(SoundTest, RefusesGarbageEmptyAndMissingFiles)
     }
 }
 
+TEST_F(SoundTest, AGoodLoadAfterAFailedOneHasNoReason)
+{
+    ASSERT_TRUE(StartSound());
+    Sound sound;
+    EXPECT_FALSE(sound.Load("garbage.wav"));
+    EXPECT_EQ(sound.GetLoadError(), "not a WAV or OGG sound");
+    EXPECT_TRUE(sound.Load("click.wav"));
+    EXPECT_EQ(sound.GetLoadError(), "");
+}
+
 TEST_F(SoundTest, WithoutADeviceTheGameRunsSilent)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
