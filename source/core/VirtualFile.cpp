@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <physfs.h>
+#include <string>
 
 VirtualFile::VirtualFile() : mMode(ModeNone), mHandle(nullptr), mBuffer(nullptr)
 {
@@ -51,6 +52,30 @@ bool VirtualFile::ReadWhole(const std::string& fileName, std::string& bytes)
     const int count = file.Read(&bytes[0], 1, static_cast<unsigned int>(length));
     bytes.resize(static_cast<std::size_t>(count));
     return count > 0;
+}
+
+std::string VirtualFile::WhyUnread(const std::string& fileName)
+{
+    switch (VirtualFileSystem::GetFileType(fileName)) {
+    case VirtualFileSystem::FileMissing: return "not found";
+    case VirtualFileSystem::FileSymbolicLink: return "is a symbolic link, which is not followed";
+    case VirtualFileSystem::FileRegular: break;
+    default: return "is not a regular file";
+    }
+    // Reading the code clears it: what is set after the open is the open's.
+    PHYSFS_getLastErrorCode();
+    VirtualFile file;
+    if (!file.OpenRead(fileName)) {
+        const PHYSFS_ErrorCode code = PHYSFS_getLastErrorCode();
+        const char* reason = code == PHYSFS_ERR_OK ? nullptr : PHYSFS_getErrorByCode(code);
+        return reason == nullptr ? "cannot be read" : std::string("cannot be read: ") + reason;
+    }
+    const PHYSFS_sint64 length = PHYSFS_fileLength(file.mHandle);
+    if (length == 0)
+        return "is empty";
+    if (length > INT_MAX)
+        return "is 2 GiB or larger, too large to read";
+    return "could not be read";
 }
 
 bool VirtualFile::OpenWrite(const std::string& fileName)

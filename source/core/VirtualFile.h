@@ -31,6 +31,9 @@ public:
     // with `bytes` empty, when the file cannot be opened for reading, is empty
     // or cannot be read. Loaders read their files through this.
     static bool ReadWhole(const std::string& fileName, std::string& bytes);
+    // Why ReadWhole gave nothing, for the caller's one line: "not found", "is
+    // empty", "cannot be read: " and the file system's reason, ...
+    static std::string WhyUnread(const std::string& fileName);
 
     VirtualFile(const VirtualFile&) = delete;
     VirtualFile& operator=(const VirtualFile&) = delete;

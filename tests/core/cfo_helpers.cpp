@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -39,6 +40,27 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+std::string MakeUnprivilegedScratchFolder(const std::string& name)
+{
+    const char* base = std::getenv("TARNHAL_UNPRIVILEGED_TMP");
+    const std::filesystem::path path =
+        std::filesystem::path(base != nullptr ? base : TARNHAL_TEST_TMP) / name;
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (!std::filesystem::create_directories(path, error))
+        return std::string();
+    const std::string probe = (path / "probe").string();
+    if (!WriteFileBytes(probe, "x") || chmod(probe.c_str(), 0) != 0)
+        return std::string();
+    const int fd = open(probe.c_str(), O_RDONLY | O_CLOEXEC);
+    std::remove(probe.c_str());
+    if (fd >= 0) {
+        close(fd);
+        return std::string();
+    }
+    return path.string();
 }
 
 PipeWatchdog::PipeWatchdog(const std::string& path, int seconds) : mPath(path)

@@ -19,6 +19,13 @@ std::string MakeScratchFolder(const std::string& name);
 // Writes `bytes` to `path` as they are; true on success.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// For the tests of what a user bound by file modes sees, named Unprivileged*
+// (as_unprivileged.sh runs them as 'nobody' when ctest runs as root): a
+// scratch folder below TARNHAL_UNPRIVILEGED_TMP when that runner gives one,
+// else below TARNHAL_TEST_TMP. Empty when file modes do not bind this process
+// (root opens a file of mode 000): the test then skips.
+std::string MakeUnprivilegedScratchFolder(const std::string& name);
+
 // Makes a named pipe at `path` (removing what was there). Should a reader
 // block in opening it, a writer opens it after `seconds`, so that the reader
 // comes back and the test fails instead of hanging. Fired tells whether it had to.

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,9 @@ protected:
         ASSERT_TRUE(WriteFileBytes(mFolder + "/nesting.cfo", "}a={"));
         ASSERT_TRUE(std::filesystem::create_directory(mFolder + "/folder.cfo"));
         ASSERT_EQ(symlink("conf.cfo", (mFolder + "/link.cfo").c_str()), 0);
+        // Sparse: one byte more than the file system's lengths hold.
+        ASSERT_TRUE(WriteFileBytes(mFolder + "/huge.cfo", ""));
+        std::filesystem::resize_file(mFolder + "/huge.cfo", 2147483648u);
         ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(mFolder));
     }
     void TearDown() override
@@ -64,6 +68,7 @@ TEST_F(CfoLoadTest, UnreadableFilesSayWhy)
         {"folder.cfo", "CFO Document 'folder.cfo' is not a regular file\n"},
         {"pipe.cfo", "CFO Document 'pipe.cfo' is not a regular file\n"},
         {"link.cfo", "CFO Document 'link.cfo' is a symbolic link, which is not followed\n"},
+        {"huge.cfo", "CFO Document 'huge.cfo' is 2 GiB or larger, too large to read\n"},
         {"broken.cfo", "CFO Document 'broken.cfo': Parse failed: Missing scopes\n"},
         {"nesting.cfo", "CFO Document 'nesting.cfo': Parse failed: Blocks not properly nested\n"},
     };
@@ -74,6 +79,24 @@ TEST_F(CfoLoadTest, UnreadableFilesSayWhy)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
         EXPECT_FALSE(pipe.Fired()) << c.name;
     }
+}
+
+// A file this user may not read says so, with the file system's reason.
+TEST(UnprivilegedCfoLoad, AFileThatCannotBeOpenedSaysWhy)
+{
+    const std::string folder =
+        MakeUnprivilegedScratchFolder("cfo_locked_" + std::to_string(getpid()));
+    if (folder.empty())
+        GTEST_SKIP() << "file modes do not bind this process";
+    ASSERT_TRUE(WriteFileBytes(folder + "/locked.cfo", "a=1;"));
+    ASSERT_EQ(chmod((folder + "/locked.cfo").c_str(), 0), 0);
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(folder));
+    CfoDocument document;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(document.Load("locked.cfo"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "CFO Document 'locked.cfo' cannot be read: permission denied\n");
+    PHYSFS_unmount(folder.c_str());
 }
 
 TEST_F(CfoLoadTest, CommentsOnlyFileIsAnEmptyDocument)
