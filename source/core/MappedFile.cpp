@@ -5,6 +5,8 @@
 
 #include <physfs.h>
 
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,17 +14,21 @@
 
 namespace {
 
-// The file's place on disk when a folder of the search path holds it; empty
-// when an archive does or nothing does.
+// The file's place on disk when a folder mounted at the root of the search
+// path holds it; empty when an archive or a folder mounted below the root
+// does (the name is not its path there), or nothing does.
 std::string PathOnDisk(const std::string& fileName)
 {
-    const char* folder = PHYSFS_getRealDir(fileName.c_str());
-    if (folder == nullptr)
+    const char* entry = PHYSFS_getRealDir(fileName.c_str());
+    if (entry == nullptr)
+        return std::string();
+    const char* mountPoint = PHYSFS_getMountPoint(entry);
+    if (mountPoint == nullptr || std::strcmp(mountPoint, "/") != 0)
         return std::string();
     struct stat info;
-    if (stat(folder, &info) != 0 || !S_ISDIR(info.st_mode))
+    if (stat(entry, &info) != 0 || !S_ISDIR(info.st_mode))
         return std::string();
-    std::string path(folder);
+    std::string path(entry);
     if (!path.empty() && path.back() != '/')
         path += '/';
     return path + fileName;
@@ -53,22 +59,29 @@ bool MappedFile::Open(const std::string& fileName)
     if (VirtualFileSystem::GetFileType(fileName) != VirtualFileSystem::FileRegular)
         return false;
     const std::string path = PathOnDisk(fileName);
-    if (path.empty()) {
-        if (!VirtualFile::ReadWhole(fileName, mCopy))
-            return false;
-        mData = mCopy.data();
-        mSize = mCopy.size();
+    if (!path.empty() && Map(path))
         return true;
-    }
+    // Anything not mapped is read as the file system reads it, which also
+    // decides where a file the mapping could not open comes from.
+    if (!VirtualFile::ReadWhole(fileName, mCopy))
+        return false;
+    mData = mCopy.data();
+    mSize = mCopy.size();
+    return true;
+}
+
+bool MappedFile::Map(const std::string& path)
+{
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info;
     void* mapping = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    // No larger than the file system reads (VirtualFile's lengths are ints).
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size <= INT_MAX)
         mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
-                       MAP_PRIVATE | MAP_POPULATE,
-                       fd, 0);
+                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
     close(fd);
     if (mapping == MAP_FAILED)
         return false;

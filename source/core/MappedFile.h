@@ -6,9 +6,11 @@
 #include <string_view>
 
 // The bytes of a data file named as the virtual file system names it, for a
-// reader that only looks at them once. A file that lies in a folder of the
-// search path is mapped, not copied; one in an archive is read whole. Only a
-// regular, non-empty file opens: a FIFO or a device is never waited on.
+// reader that only looks at them once: the bytes VirtualFile would read. A
+// file that lies in a folder mounted at the root of the search path is
+// mapped, not copied; any other (in an archive, below a mount point) is read
+// whole. Only a regular, non-empty file of at most 2 GiB - 1 bytes opens: a
+// FIFO or a device is never waited on.
 class MappedFile
 {
 public:
@@ -26,6 +28,9 @@ public:
 
 private:
     void Close();
+    // Maps the file at `path` on disk; false, with nothing held, when it
+    // cannot be opened or is not a regular file of a readable size.
+    bool Map(const std::string& path);
 
     const char* mData = nullptr;
     std::size_t mSize = 0;
