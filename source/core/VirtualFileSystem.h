@@ -43,9 +43,10 @@ public:
     // entries takes the first entry that gives it, and links, pipes, devices,
     // sockets and names with ":" or "\" are left out. Built for the file
     // dialog's large folders: a folder on disk is read in one pass with no
-    // query per name, then sorted once; archives, mount points below the root
-    // and permitted links go through the file system's own calls (one type
-    // query per name). A folder that cannot be listed gives an empty list.
+    // query per name, then sorted once; archives, mount points below the root,
+    // permitted links and folders that cannot be searched go through the file
+    // system's own calls (one type query per name). A folder that cannot be
+    // listed gives an empty list.
     static std::vector<FolderEntry> ListFolder(const std::string& path);
 
     enum FileType

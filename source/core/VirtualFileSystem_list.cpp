@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,9 +86,9 @@ bool FoldersOnDisk(std::vector<std::string>& roots)
 }
 
 // The folder below root, checked element by element as the file system checks
-// a path: each there, none a link, each a folder. 1 with its place on disk in
-// real; 0 when this entry has no such folder; -1 when a check failed for
-// another reason (left to the file system).
+// a path: each there, none a link, each a folder, the last one searchable. 1
+// with its place on disk in real; 0 when this entry has no such folder; -1
+// when a check failed for another reason (left to the file system).
 int FolderBelow(const std::string& root, const std::vector<std::string>& elements,
                 std::string& real)
 {
@@ -102,6 +104,10 @@ int FolderBelow(const std::string& root, const std::vector<std::string>& element
         if (!S_ISDIR(info.st_mode))
             return 0;
     }
+    // A folder that can be read but not searched lists names the file system
+    // cannot open: its own calls say what they make of them.
+    if (faccessat(AT_FDCWD, real.c_str(), X_OK, AT_EACCESS) != 0)
+        return -1;
     return 1;
 }
 

@@ -195,6 +195,29 @@ TEST_F(FolderListing, FollowsAMountPointBelowTheRoot)
     CheckCases();
 }
 
+// A folder that can be read but not searched shows its names to a reader of
+// the folder, while the file system opens none of them: none is listed.
+TEST(UnprivilegedFolderListing, AFolderThatCannotBeSearchedListsOnlyWhatOpens)
+{
+    const std::string root =
+        MakeUnprivilegedScratchFolder("listing_closed_" + std::to_string(getpid()));
+    if (root.empty())
+        GTEST_SKIP() << "file modes do not bind this process";
+    for (const char* folder : {"closed", "open"}) {
+        fs::create_directories(fs::path(root) / folder / "sub");
+        ASSERT_TRUE(WriteFileBytes(root + "/" + folder + "/a.cfo", "x"));
+    }
+    ASSERT_EQ(chmod((root + "/closed").c_str(), 0644), 0);
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(root));
+    for (const char* path : {"closed", "closed/", "closed/sub", "open", ""})
+        EXPECT_EQ(Line(VirtualFileSystem::ListFolder(path)), ThroughTheFileSystem(path))
+            << "'" << path << "'";
+    EXPECT_EQ(Line(VirtualFileSystem::ListFolder("closed")), "");
+    EXPECT_EQ(Line(VirtualFileSystem::ListFolder("open")), "a.cfo sub/");
+    PHYSFS_unmount(root.c_str());
+    chmod((root + "/closed").c_str(), 0755);
+}
+
 TEST(FolderListingOrder, EnumerateFilesKeepsTheFileSystemsOrder)
 {
     const std::string folder = MakeScratchFolder("listing_order_" + std::to_string(getpid()));
