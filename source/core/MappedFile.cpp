@@ -3,38 +3,11 @@
 #include "core/VirtualFile.h"
 #include "core/VirtualFileSystem.h"
 
-#include <physfs.h>
-
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// The file's place on disk when a folder mounted at the root of the search
-// path holds it; empty when an archive or a folder mounted below the root
-// does (the name is not its path there), or nothing does.
-std::string PathOnDisk(const std::string& fileName)
-{
-    const char* entry = PHYSFS_getRealDir(fileName.c_str());
-    if (entry == nullptr)
-        return std::string();
-    const char* mountPoint = PHYSFS_getMountPoint(entry);
-    if (mountPoint == nullptr || std::strcmp(mountPoint, "/") != 0)
-        return std::string();
-    struct stat info;
-    if (stat(entry, &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::string();
-    std::string path(entry);
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path + fileName;
-}
-
-} // namespace
 
 MappedFile::~MappedFile()
 {
@@ -58,7 +31,7 @@ bool MappedFile::Open(const std::string& fileName)
     // nothing but a regular file.
     if (VirtualFileSystem::GetFileType(fileName) != VirtualFileSystem::FileRegular)
         return false;
-    const std::string path = PathOnDisk(fileName);
+    const std::string path = VirtualFileSystem::PathOnDisk(fileName);
     if (!path.empty() && Map(path))
         return true;
     // Anything not mapped is read as the file system reads it, which also

@@ -2,11 +2,35 @@
 
 #include "core/VirtualFileSystem.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <physfs.h>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+// Why the file system could not open a file it holds, as ": reason", or
+// nothing when no reason is known. The system's own reason where a folder on
+// disk holds the file: the file system's code may come from a later entry of
+// the search path that has no such file.
+std::string WhyNotOpened(const std::string& fileName, PHYSFS_ErrorCode code)
+{
+    const std::string path = VirtualFileSystem::PathOnDisk(fileName);
+    if (!path.empty()) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return std::string(": ") + std::strerror(errno);
+        close(fd);
+    }
+    return code == PHYSFS_ERR_OK ? std::string() : std::string(": ") + PHYSFS_getErrorByCode(code);
+}
+
+} // namespace
 
 VirtualFile::VirtualFile() : mMode(ModeNone), mHandle(nullptr), mBuffer(nullptr)
 {
@@ -65,11 +89,8 @@ std::string VirtualFile::WhyUnread(const std::string& fileName)
     // Reading the code clears it: what is set after the open is the open's.
     PHYSFS_getLastErrorCode();
     VirtualFile file;
-    if (!file.OpenRead(fileName)) {
-        const PHYSFS_ErrorCode code = PHYSFS_getLastErrorCode();
-        const char* reason = code == PHYSFS_ERR_OK ? nullptr : PHYSFS_getErrorByCode(code);
-        return reason == nullptr ? "cannot be read" : std::string("cannot be read: ") + reason;
-    }
+    if (!file.OpenRead(fileName))
+        return "cannot be read" + WhyNotOpened(fileName, PHYSFS_getLastErrorCode());
     const PHYSFS_sint64 length = PHYSFS_fileLength(file.mHandle);
     if (length == 0)
         return "is empty";

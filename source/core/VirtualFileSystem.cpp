@@ -3,6 +3,8 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
 
 bool VirtualFileSystem::sInitialised = false;
 
@@ -79,6 +81,23 @@ VirtualFileSystem::FileType VirtualFileSystem::GetFileType(const std::string& pa
     case PHYSFS_FILETYPE_SYMLINK: return FileSymbolicLink;
     default: return FileOther;
     }
+}
+
+std::string VirtualFileSystem::PathOnDisk(const std::string& fileName)
+{
+    const char* entry = PHYSFS_getRealDir(fileName.c_str());
+    if (entry == nullptr)
+        return std::string();
+    const char* mountPoint = PHYSFS_getMountPoint(entry);
+    if (mountPoint == nullptr || std::strcmp(mountPoint, "/") != 0)
+        return std::string();
+    struct stat info;
+    if (stat(entry, &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::string();
+    std::string path(entry);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + fileName;
 }
 
 std::int64_t VirtualFileSystem::Read(PHYSFS_File* file, void* buffer, std::uint32_t size,

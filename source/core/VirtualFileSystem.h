@@ -62,6 +62,11 @@ public:
     };
     // What the search path holds under that name.
     static FileType GetFileType(const std::string& path);
+    // The file's path on disk when the search-path entry that holds it is a
+    // folder mounted at the root (where its name is its path below that
+    // folder); empty when an archive or a folder mounted below the root holds
+    // it, or nothing does.
+    static std::string PathOnDisk(const std::string& fileName);
 
     // Reads up to `count` objects of `size` bytes; returns the number of whole
     // objects read, or -1 on a complete failure.

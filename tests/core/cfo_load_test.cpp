@@ -81,22 +81,27 @@ TEST_F(CfoLoadTest, UnreadableFilesSayWhy)
     }
 }
 
-// A file this user may not read says so, with the file system's reason.
+// A file this user may not read says so, with the system's reason, also when
+// a later folder of the search path has no such file.
 TEST(UnprivilegedCfoLoad, AFileThatCannotBeOpenedSaysWhy)
 {
     const std::string folder =
         MakeUnprivilegedScratchFolder("cfo_locked_" + std::to_string(getpid()));
     if (folder.empty())
         GTEST_SKIP() << "file modes do not bind this process";
-    ASSERT_TRUE(WriteFileBytes(folder + "/locked.cfo", "a=1;"));
-    ASSERT_EQ(chmod((folder + "/locked.cfo").c_str(), 0), 0);
-    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(folder));
+    std::filesystem::create_directories(folder + "/locked");
+    std::filesystem::create_directories(folder + "/other");
+    ASSERT_TRUE(WriteFileBytes(folder + "/locked/locked.cfo", "a=1;"));
+    ASSERT_EQ(chmod((folder + "/locked/locked.cfo").c_str(), 0), 0);
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(folder + "/locked"));
+    ASSERT_TRUE(VirtualFileSystem::AddToSearchPath(folder + "/other"));
     CfoDocument document;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(document.Load("locked.cfo"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "CFO Document 'locked.cfo' cannot be read: permission denied\n");
-    PHYSFS_unmount(folder.c_str());
+              "CFO Document 'locked.cfo' cannot be read: Permission denied\n");
+    PHYSFS_unmount((folder + "/locked").c_str());
+    PHYSFS_unmount((folder + "/other").c_str());
 }
 
 TEST_F(CfoLoadTest, CommentsOnlyFileIsAnEmptyDocument)
