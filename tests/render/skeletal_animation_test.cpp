@@ -102,11 +102,6 @@ float AngleX(const KQuaternion& q)
     return 2.0f * std::atan2(q.x, q.w) * 180.0f / kPi;
 }
 
-float AngleZ(const KQuaternion& q)
-{
-    return 2.0f * std::atan2(q.z, q.w) * 180.0f / kPi;
-}
-
 void ExpectNear(const KVector3& got, float x, float y, float z, const std::string& what)
 {
     EXPECT_NEAR(got.x, x, 1e-3f) << what;
